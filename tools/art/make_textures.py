@@ -4,6 +4,7 @@
 Usage: make_textures.py ASSET_LIST OUT_DIR [NAME_FILTER]
 """
 import os
+import subprocess
 import sys
 
 import registry
@@ -51,6 +52,14 @@ def main():
         path = os.path.join(out, "Textures", name + ".png")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         surface.write_to_png(path)
+        with open(path, "rb") as f:
+            color_type = f.read(26)[25]
+        if color_type != 6:
+            # cairo drops the alpha channel of fully opaque images; the engine
+            # expects RGBA everywhere
+            subprocess.run(["convert", path, "-define", "png:color-type=6",
+                            "-define", "png:exclude-chunks=date,time,tIME", "-strip", path],
+                           check=True)
 
 
 if __name__ == "__main__":

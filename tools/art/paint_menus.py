@@ -33,9 +33,9 @@ def logo(ctx, cx, cy, k=1.0):
     fan = [("spade", 13), ("heart", 12), ("club", 11), ("diamond", 1)]
     for i, (nm, n) in enumerate(fan):
         ctx.save()
-        ctx.translate(170, 8)
+        ctx.translate(182, 30)
         ctx.rotate(-0.5 + i * 0.3)
-        cards.whole_card(ctx, -20, -78, 0.52, nm, n)
+        cards.whole_card(ctx, -19, -72, 0.48, nm, n)
         ctx.restore()
     fox.head(ctx, -196, 6, 30, mouth="open")
     kit.gold_title(ctx, "Fennick", 0, -14, 64)
