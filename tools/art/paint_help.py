@@ -24,8 +24,7 @@ def help_bg(ctx, w, h):
     ctx.set_line_width(0.7)
     rgba(ctx, GOLD, 0.3)
     ctx.stroke()
-    for (x, y, nm) in ((26, 26, "spade"), (w - 26, 26, "heart"), (26, h - 26, "club"),
-                       (w - 26, h - 26, "diamond")):
+    for (x, y, nm) in ((26, 26, "spade"), (w - 26, 26, "heart")):
         kit.suit(ctx, nm, x, y, 14, color=shade(GOLD, 0.9), gloss=False)
 
 
@@ -82,27 +81,23 @@ def solitaire_tip(ctx, w, h):
     felt(ctx, w, h, light=(0.13, 0.42, 0.27), dark=(0.03, 0.17, 0.09))
     px, py, pw, ph = 36, 30, w - 72, h - 66
     kit.panel(ctx, px, py, pw, ph, r=22)
-    kit.ribbon(ctx, w / 2, py + 6, 260, 40, "How to Play", size=24)
-    # example column on the left: 9-8-7 of hearts move together onto a 10
-    cx0 = 70
-    column(ctx, cx0, 78, [("club", 5, False, True), ("spade", 2, True, True),
+    kit.ribbon(ctx, w / 2, py + 4, 260, 38, "How to Play", size=24)
+    # example on the left: the 9-8-7 of hearts move together onto a 10
+    cx0 = 62
+    column(ctx, cx0, 80, [("club", 5, False, True), ("diamond", 2, False, True),
                           ("heart", 9, True, False), ("heart", 8, True, False),
-                          ("heart", 7, True, False)], k=0.62, gap=20)
-    column(ctx, cx0 + 72, 78, [("diamond", 3, False, True), ("spade", 10, True, False)],
-           k=0.62, gap=20)
-    arrow(ctx, cx0 + 25, 112, cx0 + 96, 128)
-    text(ctx, "Same-suit runs", cx0 + 60, 246, 14, BROWN_DARK)
-    text(ctx, "move as one", cx0 + 60, 264, 14, BROWN_DARK)
-    # a finished run
-    for i in range(6):
-        cards.whole_card(ctx, cx0 + 8 + i * 14, 290, 0.5, "spade", 13 - i * 2 if i < 6 else 1)
-    text(ctx, "K to A of one suit", cx0 + 60, 368, 14, BROWN_DARK)
-    text(ctx, "= +100", cx0 + 60, 386, 14, RED)
+                          ("heart", 7, True, False)], k=0.7, gap=19)
+    column(ctx, cx0 + 92, 80, [("diamond", 3, False, True), ("spade", 10, True, False)],
+           k=0.7, gap=19)
+    arrow(ctx, cx0 + 30, 128, cx0 + 118, 150)
+    text(ctx, "Same-suit runs", cx0 + 75, 268, 15, BROWN_DARK)
+    text(ctx, "move as one", cx0 + 75, 287, 15, BROWN_DARK)
+    fox.head(ctx, cx0 + 75, 352, 28, mouth="open")
     # the points on the right
-    x, y = 268, 86
+    x, y = 278, 100
     for nm, s in TIP_POINTS:
         bullet_mark(ctx, x, y, nm)
-        y = paragraph(ctx, s, x + 16, y, 460, 16.5, BROWN_DARK, line_h=21) + 9
+        y = paragraph(ctx, s, x + 16, y, 454, 17, BROWN_DARK, line_h=21.5) + 9
     text(ctx, "Tap anywhere to continue", w / 2, h - 22, 20, (1.0, 0.9, 0.5),
          outline=BROWN_DARK, outline_w=4)
 
@@ -126,8 +121,7 @@ SECTIONS = [
      "move together as one unit. A run of mixed suits does not move as a whole: only its "
      "same-suit end can be picked up."),
     ("Empty Columns",
-     "Any card, or any run, may be moved onto an empty column. Empty columns are the most "
-     "valuable places on the table."),
+     "Any card, or any run, may be moved onto an empty column."),
     ("Dealing from the Stock",
      "Tap the stock to deal a new row: one face-up card onto every one of the ten columns. "
      "A deal is refused while a column is empty and another column still holds cards above "
@@ -138,8 +132,7 @@ SECTIONS = [
      "the table for the foundation and you earn 100 points."),
     ("Score",
      "Every game starts with 500 points. Every move, every deal and every undo costs 1 point; "
-     "every completed run earns 100. The move counter and the clock run at the top of the "
-     "table."),
+     "every completed run earns 100."),
     ("Undo and Hint",
      "Undo takes back the last step, again and again, back to the start of the game. Hint "
      "picks up a useful move for you; press it again to see the next one. When no move is "
@@ -151,8 +144,6 @@ SECTIONS = [
     ("Three Variants",
      "One Suit: every card is a spade, the gentlest start. Two Suits: spades and hearts. "
      "Four Suits: all four suits, the real challenge."),
-    ("Saving",
-     "Your game is kept when you leave. Choose Continue on the home page to play on."),
 ]
 
 
@@ -163,61 +154,64 @@ def help_content(ctx, w, h):
     fox.head(ctx, 80, 56, 22, mouth="open")
     fox.head(ctx, w - 80, 56, 22, mouth="smile")
     y = 104
-    left, width = 52, w - 104
+    left, width = 44, w - 88
     figures = {
         "Moving Cards": _figure_move,
         "Runs": _figure_run,
-        "Empty Columns": _figure_empty,
         "Dealing from the Stock": _figure_deal,
         "Completing a Run": _figure_complete,
     }
     for title, body in SECTIONS:
-        text(ctx, title, left, y, 25, (0.70, 0.16, 0.10), align="left")
-        ctx.move_to(left, y + 17)
-        ctx.line_to(left + width, y + 17)
+        text(ctx, title, left, y, 23, (0.70, 0.16, 0.10), align="left")
+        ctx.move_to(left, y + 15)
+        ctx.line_to(left + width, y + 15)
         ctx.set_line_width(1.2)
         rgba(ctx, GOLD_DARK, 0.5)
         ctx.stroke()
-        y = paragraph(ctx, body, left, y + 42, width, 20, BROWN_DARK, line_h=27) + 4
+        y = paragraph(ctx, body, left, y + 36, width, 18.5, BROWN_DARK, line_h=24) + 2
         if title in figures:
-            y = figures[title](ctx, w, y) + 8
-        y += 22
-    text(ctx, "Have fun!", w / 2, min(y + 10, h - 40), 26, (0.70, 0.16, 0.10))
+            y = figures[title](ctx, w, y) + 4
+        y += 16
+    if y > h - 50:
+        raise ValueError("rules text runs %d units past the picture" % (y - h + 50))
+    text(ctx, "Have fun!", w / 2, h - 50, 26, (0.70, 0.16, 0.10))
+    for sx in (-1, 1):
+        kit.suit(ctx, "heart", w / 2 + sx * 90, h - 50, 18)
 
 
 def _figure_move(ctx, w, y):
     x = w / 2 - 150
     column(ctx, x, y, [("club", 4, False, True), ("diamond", 12, True, True),
-                       ("spade", 7, True, False)], k=0.7, gap=22)
-    column(ctx, x + 220, y, [("heart", 6, False, True), ("heart", 8, True, False)], k=0.7, gap=22)
-    arrow(ctx, x + 40, y + 60, x + 245, y + 40)
-    text(ctx, "7 onto 8: suits do not matter", w / 2, y + 136, 17, BROWN)
-    return y + 150
+                       ("spade", 7, True, False)], k=0.6, gap=18)
+    column(ctx, x + 220, y, [("heart", 6, False, True), ("heart", 8, True, False)], k=0.6, gap=18)
+    arrow(ctx, x + 36, y + 50, x + 240, y + 34)
+    text(ctx, "7 onto 8: suits do not matter", w / 2, y + 118, 16, BROWN)
+    return y + 128
 
 
 def _figure_run(ctx, w, y):
     x = w / 2 - 150
     column(ctx, x, y, [("spade", 5, False, True), ("club", 2, True, True),
                        ("heart", 9, True, False), ("heart", 8, True, False),
-                       ("heart", 7, True, False)], k=0.7, gap=22)
-    column(ctx, x + 220, y, [("club", 10, True, False)], k=0.7, gap=22)
-    arrow(ctx, x + 40, y + 60, x + 245, y + 42)
-    text(ctx, "9, 8, 7 of hearts move together", w / 2, y + 180, 17, BROWN)
-    return y + 194
+                       ("heart", 7, True, False)], k=0.6, gap=18)
+    column(ctx, x + 220, y, [("club", 10, True, False)], k=0.6, gap=18)
+    arrow(ctx, x + 36, y + 50, x + 240, y + 36)
+    text(ctx, "9, 8, 7 of hearts move together", w / 2, y + 154, 16, BROWN)
+    return y + 164
 
 
 def _figure_empty(ctx, w, y):
     x = w / 2 - 150
     column(ctx, x, y, [("diamond", 9, False, True), ("spade", 13, True, False),
-                       ("spade", 12, True, False)], k=0.7, gap=22)
+                       ("spade", 12, True, False)], k=0.6, gap=18)
     ctx.save()
     ctx.translate(x + 220, y)
-    ctx.scale(0.7, 0.7)
+    ctx.scale(0.6, 0.6)
     cards.slot(ctx, 80, 114)
     ctx.restore()
-    arrow(ctx, x + 40, y + 40, x + 245, y + 30)
-    text(ctx, "Any card or run fills an empty column", w / 2, y + 136, 17, BROWN)
-    return y + 150
+    arrow(ctx, x + 36, y + 34, x + 240, y + 26)
+    text(ctx, "Any card or run fills an empty column", w / 2, y + 118, 16, BROWN)
+    return y + 128
 
 
 def _figure_deal(ctx, w, y):
@@ -230,13 +224,13 @@ def _figure_deal(ctx, w, y):
     for i in range(3):
         cards.whole_card(ctx, x0 + 420 + i * 4, y + 10, 0.42, face_up=False)
     text(ctx, "stock", x0 + 441, y + 76, 15, BROWN)
-    text(ctx, "One new card on every column", w / 2, y + 106, 17, BROWN)
-    return y + 120
+    text(ctx, "One new card on every column", w / 2, y + 100, 16, BROWN)
+    return y + 110
 
 
 def _figure_complete(ctx, w, y):
     x0 = w / 2 - 210
     for i in range(13):
         cards.whole_card(ctx, x0 + i * 28, y, 0.52, "diamond", 13 - i)
-    text(ctx, "King to Ace in one suit: +100 points", w / 2, y + 76, 17, BROWN)
-    return y + 90
+    text(ctx, "King to Ace in one suit: +100 points", w / 2, y + 74, 16, BROWN)
+    return y + 84

@@ -82,17 +82,17 @@ sprite("Setting/musicbg")(lambda ctx, w, h: plaque(ctx, w, h, "Music & Sound"))
 @sprite("Setting/bg_choseback")
 def chose_back(ctx, w, h):
     # glow ring around the chosen preview, with a tick in the corner
-    for i in range(6):
-        g = 6 - i
-        kit.rrect(ctx, 8 - g, 8 - g, w - 16 + 2 * g, h - 16 + 2 * g, 8 + g)
-        rgba(ctx, (1.0, 0.85, 0.3), 0.09)
+    for i in range(5):
+        g = 5 - i
+        kit.rrect(ctx, 5 - g, 5 - g, w - 10 + 2 * g, h - 10 + 2 * g, 10 + g)
+        rgba(ctx, (1.0, 0.85, 0.3), 0.12)
         ctx.set_line_width(2)
         ctx.stroke()
-    kit.rrect(ctx, 6, 6, w - 12, h - 12, 8)
-    ctx.set_line_width(3.2)
+    kit.rrect(ctx, 5, 5, w - 10, h - 10, 10)
+    ctx.set_line_width(4.5)
     ctx.set_source(vgrad(0, h, [(0, (1.0, 0.95, 0.6)), (1, (0.95, 0.62, 0.12))]))
     ctx.stroke()
-    cx, cy = w - 14, h - 14
+    cx, cy = w - 11, h - 11
     ctx.arc(cx, cy, 10, 0, 2 * math.pi)
     ctx.set_source(vgrad(cy - 10, cy + 10, [(0, (0.5, 0.88, 0.4)), (1, (0.13, 0.55, 0.2))]))
     ctx.fill_preserve()
@@ -263,9 +263,9 @@ sprite("GameOver/timebg")(lambda ctx, w, h: value_caption(ctx, w, h, "Time:", _c
 @sprite("RatePop/bg_rate")
 def bg_rate(ctx, w, h):
     widgets.dialog(ctx, w, h, "Rate Us")
-    text(ctx, "Enjoying Fennick Solitaire?", w / 2, 76, 20, BROWN_DARK)
+    text(ctx, "Enjoying Fennick Solitaire?", w / 2, 84, 20, BROWN_DARK)
     for i in range(5):
-        kit.star(ctx, w / 2 + (i - 2) * 30, 108, 12)
+        kit.star(ctx, w / 2 + (i - 2) * 30, 115, 12)
 
 
 # these three show no pressed picture
@@ -278,8 +278,8 @@ surface_sprite("RatePop/btn_nothanks")(lambda w, h: kit.button(w, h, "No, thanks
 @sprite("QuitScreen/quit_bg")
 def quit_bg(ctx, w, h):
     widgets.dialog(ctx, w, h, "Quit Game")
-    text(ctx, "Do you really want to leave?", w / 2, 84, 20, BROWN_DARK)
-    text(ctx, "You might also like:", w / 2, 116, 16, BROWN, bold=False)
+    text(ctx, "Do you really want to leave?", w / 2, 100, 21, BROWN_DARK)
+    text(ctx, "You might also like:", w / 2, 164, 17, BROWN, bold=False)
 
 
 pair("QuitScreen/button_try", "_on", caption_button("Try It", "green"))
