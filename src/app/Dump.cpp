@@ -1,0 +1,113 @@
+#include "app/Dump.h"
+
+#include "app/Json.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Layers.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/Widget.h"
+
+DumpHooks& GetDumpHooks() {
+    static DumpHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+void WriteObjects(const engine::GameObject* o, const engine::GameObject* uiRoot, JsonWriter& j) {
+    if (!o->activeSelf() || o->IsPendingDestroy()) return;
+    if (auto* w = o->GetComponent<engine::Widget>(); w && w->enabled()) {
+        std::string path = o->name;
+        for (const engine::GameObject* p = o->parent(); p && p != uiRoot; p = p->parent())
+            path = p->name + "/" + path;
+        const engine::Vec3 pos = o->WorldPosition();
+        j.BeginObject();
+        j.Key("path").String(path);
+        j.Key("layer").String(engine::LayerMask::LayerToName(o->layer));
+        j.Key("x").Number(pos.x);
+        j.Key("y").Number(pos.y);
+        j.Key("depth").Int(w->depth);
+        j.Key("sprite");
+        if (auto* s = dynamic_cast<const engine::SpriteWidget*>(w))
+            s->sprite ? j.String(s->spriteName()) : j.Null();
+        else
+            j.Null();
+        j.Key("text");
+        if (auto* l = dynamic_cast<const engine::Label*>(w))
+            j.String(l->text());
+        else
+            j.Null();
+        j.Key("alpha").Number(w->color.a);
+        j.EndObject();
+    }
+    for (auto& ch : o->children())
+        WriteObjects(ch.get(), uiRoot, j);
+}
+
+void OptionalString(JsonWriter& j, const std::function<std::optional<std::string>()>& fn) {
+    std::optional<std::string> v = fn ? fn() : std::nullopt;
+    v ? j.String(*v) : j.Null();
+}
+
+}  // namespace
+
+std::string BuildDump(engine::Engine& e) {
+    const DumpHooks& hooks = GetDumpHooks();
+    JsonWriter j;
+    j.BeginObject();
+    j.Key("time").Number(e.realtime);
+    j.Key("frame").Int(static_cast<long long>(e.frameCount));
+    j.Key("screen").BeginObject();
+    j.Key("width").Int(e.screenWidth());
+    j.Key("height").Int(e.screenHeight());
+    j.Key("designHeight").Int(engine::UIRoot::DesignHeight());
+    j.EndObject();
+    j.Key("layer");
+    OptionalString(j, hooks.layer);
+    j.Key("page");
+    OptionalString(j, hooks.page);
+    j.Key("pops").BeginArray();
+    if (hooks.pops)
+        for (const auto& p : hooks.pops())
+            j.String(p);
+    j.EndArray();
+    j.Key("objects").BeginArray();
+    const engine::UIRoot* root = engine::UIRoot::First();
+    const engine::GameObject* rootObj = root ? root->gameObject() : nullptr;
+    for (auto& r : e.roots()) {
+        if (r.get() == rootObj) {
+            if (!r->activeSelf()) continue;
+            for (auto& ch : r->children())
+                WriteObjects(ch.get(), rootObj, j);
+        } else {
+            WriteObjects(r.get(), nullptr, j);
+        }
+    }
+    j.EndArray();
+    j.Key("game");
+    if (hooks.game)
+        hooks.game(j);
+    else
+        j.Null();
+    j.Key("sounds").BeginArray();
+    auto& audio = e.audio();
+    for (std::size_t i = audio.dumpCursor; i < audio.played().size(); ++i)
+        j.String(audio.played()[i]);
+    audio.dumpCursor = audio.played().size();
+    j.EndArray();
+    j.Key("urls").BeginArray();
+    for (std::size_t i = e.urlDumpCursor; i < e.openedUrls().size(); ++i)
+        j.String(e.openedUrls()[i]);
+    e.urlDumpCursor = e.openedUrls().size();
+    j.EndArray();
+    j.Key("log").BeginArray();
+    const auto& lines = engine::Log::Lines();
+    for (std::size_t i = engine::Log::DumpCursor(); i < lines.size(); ++i)
+        j.String(lines[i].text);
+    engine::Log::DumpCursor() = lines.size();
+    j.EndArray();
+    j.Key("quit").Bool(e.quitRequested());
+    j.EndObject();
+    return j.str();
+}

@@ -1,0 +1,92 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(b, e, out);
+    return r.ec == std::errc{} && r.ptr == e && out >= lo && out <= hi;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: fennick-solitaire [--headless] [--data-dir DIR] [--size WxH] [--seed N]\n"
+           "                         [--script FILE] [--assets DIR] [--fps N] [--version] "
+           "[--help]\n"
+           "  --headless       run without a window or audio (needs --script)\n"
+           "  --data-dir DIR   keep the records in DIR/prefs.sqlite3 (default: the user data "
+           "folder)\n"
+           "  --size WxH       screen size in pixels (default 1280x720)\n"
+           "  --seed N         seed the random generator, so a run can be replayed\n"
+           "  --script FILE    run the automation script FILE, then exit\n"
+           "  --assets DIR     where Textures/, Sounds/ and Fonts/ are (default: found by itself)\n"
+           "  --fps N          cap the frame rate of the window\n"
+           "  --version        print the version\n"
+           "  --help           print this text\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= argc) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--version") {
+            out.version = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--data-dir") {
+            if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return false;
+            }
+        } else if (a == "--assets") {
+            if (!value(out.assetsDir)) return false;
+        } else if (a == "--script") {
+            if (!value(out.script)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            const auto x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
+                !ParseInt(v.substr(x + 1), 64, 16384, h)) {
+                error = "--size wants WIDTHxHEIGHT in pixels, for example 1280x720, not " + v;
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            long long s = 0;
+            if (!ParseInt(v, 0, (1LL << 62), s)) {
+                error = "--seed wants a whole number, not " + v;
+                return false;
+            }
+            out.seed = static_cast<std::uint64_t>(s);
+        } else if (a == "--fps") {
+            if (!value(v)) return false;
+            long long f = 0;
+            if (!ParseInt(v, 1, 1000, f)) {
+                error = "--fps wants a number of frames per second, not " + v;
+                return false;
+            }
+            out.fps = static_cast<int>(f);
+        } else {
+            error = "unknown option " + a;
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The command line of the binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct Options {
+    bool headless = false;
+    std::string dataDir;
+    int width = 1280, height = 720;
+    std::optional<std::uint64_t> seed;
+    std::string script;
+    std::string assetsDir;
+    int fps = 0;
+    bool version = false;
+    bool help = false;
+};
+
+// False with `error` set for an option it does not know or a value it cannot read.
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+std::string UsageText();

@@ -1,0 +1,214 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/Dump.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UIRoot.h"
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Spec {
+    Kind kind;
+    int minNums, maxNums;
+    bool path;
+};
+
+const std::map<std::string, Spec>& Specs() {
+    static const std::map<std::string, Spec> specs{
+        {"wait", {Kind::Wait, 1, 1, false}},
+        {"tap", {Kind::Tap, 2, 2, false}},
+        {"doubletap", {Kind::DoubleTap, 2, 2, false}},
+        {"press", {Kind::Press, 2, 2, false}},
+        {"move", {Kind::Move, 2, 2, false}},
+        {"release", {Kind::Release, 2, 2, false}},
+        {"drag", {Kind::Drag, 4, 5, false}},
+        {"back", {Kind::Back, 0, 0, false}},
+        {"pause", {Kind::Pause, 0, 0, false}},
+        {"resume", {Kind::Resume, 0, 0, false}},
+        {"quit", {Kind::Quit, 0, 0, false}},
+        {"dump", {Kind::Dump, 0, 0, true}},
+        {"screenshot", {Kind::Screenshot, 0, 0, true}},
+    };
+    return specs;
+}
+
+bool ParseNumber(const std::string& s, double& v) {
+    const char* e = s.data() + s.size();
+    auto r = std::from_chars(s.data(), e, v);
+    return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
+}
+
+engine::PointerEvent At(engine::PointerPhase phase, double x, double y) {
+    const engine::Vec2 p =
+        engine::UIRoot::DesignToScreen({static_cast<float>(x), static_cast<float>(y)});
+    return {phase, p.x, p.y};
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        const auto hash = raw.find('#');
+        const std::string body = raw.substr(0, hash);
+        std::istringstream words(body);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        auto fail = [&](const std::string& msg) {
+            error = "line " + std::to_string(lineNo) + ": " + msg;
+            return false;
+        };
+        auto it = Specs().find(verb);
+        if (it == Specs().end()) return fail("unknown command \"" + verb + "\"");
+        const Spec& spec = it->second;
+        ScriptCommand cmd{spec.kind, lineNo, {}, {}};
+        if (spec.path) {
+            std::string rest;
+            std::getline(words, rest);
+            const auto b = rest.find_first_not_of(" \t");
+            const auto e = rest.find_last_not_of(" \t");
+            if (b == std::string::npos) return fail(verb + " needs a file name");
+            cmd.path = rest.substr(b, e - b + 1);
+        } else {
+            std::string w;
+            while (words >> w) {
+                double v = 0;
+                if (!ParseNumber(w, v)) return fail("\"" + w + "\" is not a number");
+                cmd.nums.push_back(v);
+            }
+            const int n = static_cast<int>(cmd.nums.size());
+            if (n < spec.minNums || n > spec.maxNums)
+                return fail(
+                    verb + " takes " + std::to_string(spec.minNums) +
+                    (spec.maxNums != spec.minNums ? " to " + std::to_string(spec.maxNums) : "") +
+                    " numbers, not " + std::to_string(n));
+            if (spec.kind == Kind::Wait && cmd.nums[0] < 0)
+                return fail("wait needs a time of 0 or more");
+            if (spec.kind == Kind::Drag && n == 5 &&
+                (cmd.nums[4] < 1 || cmd.nums[4] > 10000 || cmd.nums[4] != std::floor(cmd.nums[4])))
+                return fail("drag STEPS must be a whole number from 1 to 10000");
+        }
+        out.push_back(std::move(cmd));
+    }
+    return true;
+}
+
+namespace Gesture {
+namespace {
+void Pointer(ScriptHost& host, engine::PointerPhase phase, double x, double y) {
+    host.engine().QueuePointer(At(phase, x, y));
+    host.Frame();
+}
+}  // namespace
+
+void Press(ScriptHost& host, double x, double y) {
+    Pointer(host, engine::PointerPhase::Down, x, y);
+}
+void Move(ScriptHost& host, double x, double y) {
+    Pointer(host, engine::PointerPhase::Move, x, y);
+}
+void Release(ScriptHost& host, double x, double y) {
+    Pointer(host, engine::PointerPhase::Up, x, y);
+}
+
+void Tap(ScriptHost& host, double x, double y) {
+    Press(host, x, y);
+    Release(host, x, y);
+}
+
+void DoubleTap(ScriptHost& host, double x, double y) {
+    Tap(host, x, y);
+    for (int i = 0; i < 4; ++i)
+        host.Frame();
+    Tap(host, x, y);
+}
+
+void Drag(ScriptHost& host, double x1, double y1, double x2, double y2, int steps) {
+    steps = std::max(1, steps);
+    Press(host, x1, y1);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        Move(host, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    Release(host, x2, y2);
+}
+
+void Back(ScriptHost& host) {
+    host.engine().QueueKey(engine::KeyCode::Escape, true);
+    host.Frame();
+    host.engine().QueueKey(engine::KeyCode::Escape, false);
+    host.Frame();
+}
+}  // namespace Gesture
+
+bool RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std::string& error) {
+    engine::Engine& e = host.engine();
+    for (const ScriptCommand& c : commands) {
+        const auto& n = c.nums;
+        switch (c.kind) {
+            case Kind::Wait:
+                for (long i = std::lround(n[0] * 60.0); i > 0; --i)
+                    host.Frame();
+                break;
+            case Kind::Tap:
+                Gesture::Tap(host, n[0], n[1]);
+                break;
+            case Kind::DoubleTap:
+                Gesture::DoubleTap(host, n[0], n[1]);
+                break;
+            case Kind::Press:
+                Gesture::Press(host, n[0], n[1]);
+                break;
+            case Kind::Move:
+                Gesture::Move(host, n[0], n[1]);
+                break;
+            case Kind::Release:
+                Gesture::Release(host, n[0], n[1]);
+                break;
+            case Kind::Drag:
+                Gesture::Drag(host, n[0], n[1], n[2], n[3],
+                              n.size() > 4 ? static_cast<int>(n[4]) : 10);
+                break;
+            case Kind::Back:
+                Gesture::Back(host);
+                break;
+            case Kind::Pause:
+            case Kind::Resume:
+                e.QueueApplicationPause(c.kind == Kind::Pause);
+                host.Frame();
+                break;
+            case Kind::Quit:
+                e.QueueApplicationQuit();
+                host.Frame();
+                return true;
+            case Kind::Dump: {
+                std::ofstream f(c.path, std::ios::binary | std::ios::trunc);
+                f << BuildDump(e) << '\n';
+                if (!f) {
+                    error = "line " + std::to_string(c.line) + ": cannot write " + c.path;
+                    return false;
+                }
+                break;
+            }
+            case Kind::Screenshot:
+                if (!host.Screenshot(c.path)) {
+                    error = "line " + std::to_string(c.line) + ": cannot write " + c.path;
+                    return false;
+                }
+                break;
+        }
+    }
+    return true;
+}

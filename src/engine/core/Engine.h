@@ -1,0 +1,181 @@
+#pragma once
+// The engine: one scene, the frame loop and every service the game reaches through the
+// static facades (Time, Input, Screen, Application, Log, Random, PlayerPrefs, ...).
+//
+// Frame order, fixed and relied on by the game's timings:
+//   1. input: application notices, keys, then pointer events through the UI camera
+//   2. Start of components not yet started (in creation order)
+//   3. Update of every started, enabled component of an active object (creation order)
+//   4. timed sequences
+//   5. tweens
+//   6. deferred destroys
+//   7. draw (only when a renderer is attached and the frame is to be drawn)
+// A component added during a frame gets its Start at the next frame.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class TweenManager;
+class ResourceStore;
+class PrefStore;
+class AudioSystem;
+class Renderer;
+class UICamera;
+
+struct EngineConfig {
+    std::string dataDir;     // holds prefs.sqlite3; persistent-data path is dataDir/files
+    std::string assetsDir;   // Textures/, Sounds/, Fonts/
+    int screenWidth = 1280;  // pixels
+    int screenHeight = 720;
+    float dpi = 96;
+    std::optional<std::uint64_t> seed;
+    bool echoLog = true;
+};
+
+enum class PointerPhase { Down, Move, Up };
+struct PointerEvent {
+    PointerPhase phase;
+    float x, y;  // screen pixels, origin top-left, y down
+};
+
+// Receives what the game asks of the outside world; backends forward it (SDL opens the
+// address with the system handler, headless only records it).
+class PlatformHooks {
+  public:
+    virtual ~PlatformHooks() = default;
+    virtual void OpenURL(const std::string& url) = 0;
+};
+
+class Engine {
+  public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine being run; null when none exists.
+    static Engine* Current();
+
+    // Runs one frame of `unscaledDt` seconds (clamped to 0.1).
+    void Step(double unscaledDt);
+    bool drawNextFrame = false;  // draw phase runs only when this is set (or a renderer
+                                 // is attached with alwaysDraw)
+    bool alwaysDraw = false;
+
+    // Input, queued for the next frame's input phase.
+    void QueuePointer(PointerEvent e);
+    void QueueKey(KeyCode key, bool down);
+    void QueueApplicationPause(bool paused);
+    void QueueApplicationQuit();
+
+    // Screen, in pixels. A size change is seen by the game on the next frame.
+    int screenWidth() const { return config_.screenWidth; }
+    int screenHeight() const { return config_.screenHeight; }
+    float dpi() const { return config_.dpi; }
+    void SetScreenSize(int width, int height);
+
+    const EngineConfig& config() const { return config_; }
+    std::string persistentDataPath() const;
+
+    // Scene roots, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    GameObject* FindRoot(std::string_view name) const;
+    // Path of names from a root, joined by "/".
+    GameObject* FindPath(std::string_view path) const;
+
+    TweenManager& tweens() { return *tweens_; }
+    ResourceStore& resources() { return *resources_; }
+    PrefStore& prefs() { return *prefs_; }
+    AudioSystem& audio() { return *audio_; }
+
+    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    void SetPlatformHooks(PlatformHooks* hooks) { hooks_ = hooks; }
+
+    // Recorded for the automation dump and tests.
+    void OpenURL(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return urls_; }
+    std::size_t urlDumpCursor = 0;
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    int targetFrameRate = -1;
+
+    // Time state (read through the Time facade).
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
+    double time = 0, realtime = 0;
+    std::uint64_t frameCount = 0;
+
+    // Key state of the current frame.
+    bool KeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
+    bool KeyUp(KeyCode k) const { return keysUp_.count(k) > 0; }
+    bool KeyHeld(KeyCode k) const { return keysHeld_.count(k) > 0; }
+
+    // Runs once when the engine ends: singletons of the game register their reset here so
+    // that a new engine (the next test) starts clean.
+    void AtShutdown(std::function<void()> fn) { shutdownHooks_.push_back(std::move(fn)); }
+
+    // Internal bookkeeping used by GameObject and Component.
+    void RegisterRoot(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> DetachRoot(GameObject* obj);
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+    void QueueDestroy(GameObject* obj);
+    void QueueDestroy(Component* c);
+    std::uint64_t NextObjectId() { return ++objectIds_; }
+    void StartSequence(Component* owner, Sequence seq);
+    void StopSequences(const Component* owner);
+    bool insideSequencePhase() const { return inSequences_; }
+
+  private:
+    struct SeqRecord {
+        Sequence::Handle h;
+        Component* owner;
+        std::weak_ptr<Alive> ownerAlive;
+    };
+    void RunInput();
+    void RunStart();
+    void RunUpdate();
+    void RunSequences();
+    void RunDestroys();
+    void Draw();
+    void DeleteObject(GameObject* obj);
+
+    EngineConfig config_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_;  // creation order; null where removed
+    std::vector<Component*> pendingStart_;
+    std::vector<SeqRecord> sequences_;
+    std::vector<ObjRef<GameObject>> destroyObjects_;
+    std::vector<ObjRef<Component>> destroyComponents_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<ResourceStore> resources_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<AudioSystem> audio_;
+    Renderer* renderer_ = nullptr;
+    PlatformHooks* hooks_ = nullptr;
+    std::deque<PointerEvent> pointerQueue_;
+    std::deque<std::pair<KeyCode, bool>> keyQueue_;
+    std::deque<int> appQueue_;  // 0 resume, 1 pause, 2 quit
+    std::set<KeyCode> keysDown_, keysUp_, keysHeld_;
+    std::vector<std::string> urls_;
+    std::vector<std::function<void()>> shutdownHooks_;
+    bool quitRequested_ = false;
+    bool inSequences_ = false;
+    bool componentsDirty_ = false;
+    std::uint64_t objectIds_ = 0;
+    std::uint64_t componentOrder_ = 0;
+};
+
+}  // namespace engine

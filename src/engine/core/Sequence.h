@@ -1,0 +1,86 @@
+#pragma once
+// Timed sequences as C++20 coroutines.
+//
+//   Sequence PokerCard::Flip(float delay) {
+//       if (delay > 0) co_await WaitRealtime(delay);
+//       ...
+//   }
+//   StartSequence(Flip(0.1f));
+//
+// A sequence runs at once up to its first wait, like a direct call. A wait of t seconds
+// resumes in the first frame at least t seconds after the frame that started it (never in
+// that same frame). Sequences are stepped after every Update of the frame. While the
+// owner's object is inactive the sequence is held (its clock does not run); it is dropped
+// when the owner is destroyed. Write sequences as member functions or free functions with
+// by-value parameters: a lambda coroutine's captures do not live in the coroutine frame.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace engine {
+
+enum class WaitClock { Scaled, Realtime, Frame };
+
+class Sequence {
+  public:
+    struct promise_type {
+        WaitClock clock = WaitClock::Frame;
+        double remaining = 0;
+        std::uint64_t waitFrame = 0;
+
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : h_(h) {}
+    Sequence(Sequence&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() {
+        if (h_) h_.destroy();
+    }
+
+    bool Done() const { return !h_ || h_.done(); }
+    Handle Release() { return std::exchange(h_, {}); }
+
+  private:
+    Handle h_;
+};
+
+struct WaitAwaiter {
+    WaitClock clock;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Waits on scaled game time.
+inline WaitAwaiter Wait(double seconds) {
+    return {WaitClock::Scaled, seconds};
+}
+// Waits on unscaled real time: unaffected by the time scale.
+inline WaitAwaiter WaitRealtime(double seconds) {
+    return {WaitClock::Realtime, seconds};
+}
+// Waits until the next frame.
+inline WaitAwaiter NextFrame() {
+    return {WaitClock::Frame, 0};
+}
+
+}  // namespace engine

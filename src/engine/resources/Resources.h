@@ -1,0 +1,81 @@
+#pragma once
+// Resource folders: sprites by folder and file stem, clips, the TrueType font, and object
+// templates registered in code. Art is drawn at twice its design size: a sprite's design
+// size is its pixel size divided by two.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class GameObject;
+
+struct SpriteAsset {
+    std::string name;
+    std::string path;
+    int pixelWidth = 0, pixelHeight = 0;
+    float width = 0, height = 0;  // design units
+};
+
+// A TrueType face opened at the pixel sizes asked for (cached).
+class Font {
+  public:
+    explicit Font(std::string path) : path_(std::move(path)) {}
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    const std::string& path() const { return path_; }
+    TTF_Font* At(int pixelSize, bool bold);
+    // Size of one line of text at `size` pixels (0 x size for empty text).
+    void Measure(const std::string& text, int size, bool bold, int& w, int& h);
+    int LineHeight(int size, bool bold);
+
+  private:
+    std::string path_;
+    std::map<std::pair<int, bool>, TTF_Font*> faces_;
+};
+
+class ResourceStore {
+  public:
+    explicit ResourceStore(std::string assetsDir);
+    ~ResourceStore();
+    ResourceStore(const ResourceStore&) = delete;
+    ResourceStore& operator=(const ResourceStore&) = delete;
+
+    const std::string& assetsDir() const { return assetsDir_; }
+    bool AssetsPresent() const;
+
+    // Every *.png directly under assetsDir/folder, by file stem. Loaded once per folder.
+    const std::map<std::string, const SpriteAsset*>& Sprites(const std::string& folder);
+    // Every .ogg/.wav under assetsDir/folder, by file stem.
+    const std::map<std::string, const AudioClip*>& Clips(const std::string& folder);
+    // A font file relative to assetsDir ("Fonts/Arial.ttf"); null when missing.
+    Font* LoadFont(const std::string& relativePath);
+
+    using Factory = std::function<GameObject*(GameObject* parent)>;
+    void RegisterTemplate(const std::string& name, Factory factory);
+    bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
+    // Builds a copy of the template under `parent`; null (and logged) when unknown.
+    GameObject* Instantiate(const std::string& name, GameObject* parent);
+
+    // Reads the width and height of a PNG from its header.
+    static bool ReadPngSize(const std::string& path, int& w, int& h);
+
+  private:
+    std::string assetsDir_;
+    std::vector<std::unique_ptr<SpriteAsset>> sprites_;
+    std::vector<std::unique_ptr<AudioClip>> clips_;
+    std::map<std::string, std::map<std::string, const SpriteAsset*>> spriteFolders_;
+    std::map<std::string, std::map<std::string, const AudioClip*>> clipFolders_;
+    std::map<std::string, std::unique_ptr<Font>> fonts_;
+    std::map<std::string, Factory> templates_;
+    bool ttf_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/ui/UICamera.h"
+
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Collider.h"
+#include "engine/ui/Layers.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Render.h"
+#include "engine/ui/UIRoot.h"
+
+namespace engine {
+
+namespace {
+UICamera* g_main = nullptr;
+const Touch* g_current = nullptr;
+Vec2 g_lastPointer;
+
+struct Hit {
+    GameObject* obj;
+    int raycastDepth;
+    DrawKey key;
+};
+
+void Collect(GameObject* o, unsigned mask, Vec2 p, std::vector<Hit>& out) {
+    if (!o->activeSelf() || o->IsPendingDestroy()) return;
+    if (auto* col = o->GetComponent<BoxCollider>();
+        col && col->enabled() && (LayerMask::Bit(o->layer) & mask) && col->ContainsWorld(p)) {
+        Widget* w = o->GetComponent<Widget>();
+        Panel* panel = w ? w->FindPanel() : nullptr;
+        if (!panel)
+            for (GameObject* a = o; a && !panel; a = a->parent())
+                panel = a->GetComponent<Panel>();
+        const int depth = (panel ? panel->depth : 0) * 1000 + (w ? w->depth : 0);
+        out.push_back({o, depth, w ? DrawOrderKey(*w) : DrawKey{}});
+    }
+    for (auto& ch : o->children())
+        Collect(ch.get(), mask, p, out);
+}
+}  // namespace
+
+UICamera::UICamera() {
+    if (!g_main) g_main = this;
+}
+
+UICamera::~UICamera() {
+    if (g_main == this) g_main = nullptr;
+}
+
+UICamera* UICamera::Main() {
+    return g_main;
+}
+const Touch* UICamera::currentTouch() {
+    return g_current;
+}
+Vec2 UICamera::lastPointerPixels() {
+    return g_lastPointer;
+}
+
+GameObject* UICamera::Raycast(Vec2 p) const {
+    std::vector<Hit> hits;
+    for (auto& r : Engine::Current()->roots())
+        Collect(r.get(), eventReceiverMask, p, hits);
+    const Hit* best = nullptr;
+    for (const Hit& h : hits)
+        if (!best || h.raycastDepth > best->raycastDepth ||
+            (h.raycastDepth == best->raycastDepth && !(h.key < best->key)))
+            best = &h;
+    return best ? best->obj : nullptr;
+}
+
+void UICamera::ProcessPointer(const PointerEvent& e) {
+    const Vec2 px{e.x, e.y};
+    g_lastPointer = px;
+    const Vec2 design = UIRoot::ScreenToDesign(px);
+    struct CurrentGuard {
+        explicit CurrentGuard(const Touch* t) { g_current = t; }
+        ~CurrentGuard() { g_current = nullptr; }
+    } guard(&touch_);
+
+    switch (e.phase) {
+        case PointerPhase::Down: {
+            touch_ = Touch{};
+            touch_.id = ++nextTouchId_;
+            touch_.pos = px;
+            touchDown_ = true;
+            GameObject* target = Raycast(design);
+            touch_.pressed.Reset(target);
+            SendToComponents(target, [](Component& c) { c.OnPress(true); });
+            break;
+        }
+        case PointerPhase::Move: {
+            if (!touchDown_) break;
+            touch_.delta = px - touch_.pos;
+            touch_.totalDelta += touch_.delta;
+            touch_.pos = px;
+            GameObject* pressed = touch_.pressed.Get();
+            if (!pressed) break;
+            if (!touch_.dragStarted &&
+                touch_.totalDelta.SqrMagnitude() > kDragThreshold * kDragThreshold) {
+                touch_.dragStarted = true;
+                SendToComponents(pressed, [](Component& c) { c.OnDragStart(); });
+            }
+            if (touch_.dragStarted) {
+                const Vec2 d = touch_.delta;
+                SendToComponents(touch_.pressed.Get(), [d](Component& c) { c.OnDrag(d); });
+                pressed = touch_.pressed.Get();
+                auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
+                const bool inside = col && col->ContainsWorld(design);
+                if (touch_.inside && !inside) {
+                    GameObject* dragged = pressed;
+                    SendToComponents(pressed, [dragged](Component& c) { c.OnDragOut(dragged); });
+                }
+                touch_.inside = inside;
+            }
+            break;
+        }
+        case PointerPhase::Up: {
+            if (!touchDown_) break;
+            touch_.delta = px - touch_.pos;
+            touch_.totalDelta += touch_.delta;
+            touch_.pos = px;
+            touchDown_ = false;
+            GameObject* pressed = touch_.pressed.Get();
+            if (!pressed) break;
+            SendToComponents(pressed, [](Component& c) { c.OnPress(false); });
+            if (touch_.dragStarted) {
+                SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDragEnd(); });
+                break;
+            }
+            pressed = touch_.pressed.Get();
+            auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
+            if (!col || !col->ContainsWorld(design)) break;
+            const double now = Time::realtimeSinceStartup();
+            const bool isDouble =
+                lastClick_.Get() == pressed && now - lastClickTime_ < kDoubleClickTime;
+            SendToComponents(pressed, [](Component& c) { c.OnClick(); });
+            if (isDouble) {
+                SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDoubleClick(); });
+                lastClick_ = nullptr;
+                lastClickTime_ = -10;
+            } else {
+                lastClick_.Reset(pressed);
+                lastClickTime_ = now;
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Routes the pointer to colliders. A touch goes to the topmost active collider on a layer
+// in `eventReceiverMask`: the highest panel depth x 1000 + widget depth, ties going to the
+// one drawn later.
+//
+// Messages (Component::On...): press on touch down; release to the pressed object wherever
+// the touch ends; a drag starts once the touch has moved more than kDragThreshold pixels
+// from where it went down, then every move sends its pixel delta; drag-out when a dragging
+// touch leaves the pressed collider; on release, drag end after a drag, otherwise a click
+// when the touch ends over the pressed collider, and a double click as well when the
+// previous click on the same object came less than kDoubleClickTime seconds before.
+#include <cstdint>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class BoxCollider;
+
+struct Touch {
+    int id = 0;
+    Vec2 pos;         // pixels
+    Vec2 delta;       // pixels, since the previous event
+    Vec2 totalDelta;  // pixels, since the press
+    ObjRef<GameObject> pressed;
+    bool dragStarted = false;
+    bool inside = true;
+};
+
+class UICamera : public Component {
+  public:
+    static constexpr float kDragThreshold = 4.f;
+    static constexpr double kDoubleClickTime = 0.35;
+
+    UICamera();
+    ~UICamera() override;
+    static UICamera* Main();
+
+    unsigned eventReceiverMask = ~0u;
+
+    void ProcessPointer(const PointerEvent& e);
+    // The topmost collider object under a design point on the masked layers.
+    GameObject* Raycast(Vec2 designPoint) const;
+
+    // The touch being handled (valid during a message), and the last pointer position.
+    static const Touch* currentTouch();
+    static Vec2 lastPointerPixels();
+    bool touchActive() const { return touchDown_; }
+
+  private:
+    Touch touch_;
+    bool touchDown_ = false;
+    int nextTouchId_ = 0;
+    ObjRef<GameObject> lastClick_;
+    double lastClickTime_ = -10;
+};
+
+// Sends a touch message to every component of `target`, in the order they were added.
+template <class Fn>
+void SendToComponents(GameObject* target, Fn&& fn) {
+    if (!target) return;
+    std::vector<ObjRef<Component>> comps;
+    for (auto& c : target->components())
+        comps.emplace_back(c.get());
+    for (auto& ref : comps)
+        if (Component* c = ref.Get()) fn(*c);
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+// The binary from outside: options, scripts and their failures.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/Script.h"
+#include "support/HeadlessApp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string err;
+};
+
+RunResult Binary(const std::string& args, const std::string& env = "") {
+    const std::string errFile = MakeTempDir("fennick-run") + "/stderr";
+    const std::string cmd = env + " " + FENNICK_BINARY + " " + args + " >/dev/null 2>" + errFile;
+    const int rc = std::system(cmd.c_str());
+    std::ifstream f(errFile);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    fs::remove_all(fs::path(errFile).parent_path());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, ss.str()};
+}
+
+std::string WriteScript(const std::string& dir, const std::string& text) {
+    const std::string p = dir + "/script.txt";
+    std::ofstream(p) << text;
+    return p;
+}
+
+}  // namespace
+
+TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (Case c :
+         {Case{"wait 1\n\nbogus 1 2\n", "line 3: unknown command \"bogus\""},
+          Case{"# comment\ntap 1\n", "line 2: tap takes 2 numbers, not 1"},
+          Case{"tap 1 x\n", "line 1: \"x\" is not a number"},
+          Case{"dump\n", "line 1: dump needs a file name"},
+          Case{"drag 0 0 1 1 0\n", "line 1: drag STEPS must be a whole number from 1 to 10000"},
+          Case{"wait -1\n", "line 1: wait needs a time of 0 or more"}}) {
+        std::vector<ScriptCommand> cmds;
+        std::string err;
+        EXPECT_FALSE(ParseScript(c.text, cmds, err));
+        EXPECT_EQ(err, c.error);
+    }
+    std::vector<ScriptCommand> cmds;
+    std::string err;
+    EXPECT_TRUE(ParseScript("wait 0.5 # half a second\r\ndrag 0 0 10 10 3\ndump out dir/a.json\n",
+                            cmds, err));
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[2].path, "out dir/a.json");
+}
+
+TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
+    for (const char* args : {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless"}) {
+        const RunResult r = Binary(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
+    }
+    EXPECT_EQ(Binary("--version").status, 0);
+}
+
+TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string dump = dir + "/d.json";
+    const std::string ok =
+        WriteScript(dir, "wait 0.5\ntap 0 0\ndump " + dump + "\nscreenshot " + dir + "/s.png\n");
+    RunResult r = Binary("--headless --data-dir " + dir + "/data --seed 3 --script " + ok);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream f(dump);
+    std::string json((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(json.find("\"frame\":32"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"designHeight\":450"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir + "/s.png"));
+    EXPECT_TRUE(fs::exists(dir + "/data/prefs.sqlite3"));
+
+    const std::string bad = WriteScript(dir, "wait 0.1\ndump " + dir + "/no/such/dir/d.json\n");
+    r = Binary("--headless --data-dir " + dir + "/data --script " + bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2: cannot write"), std::string::npos) << r.err;
+
+    const std::string unreadable = WriteScript(dir, "wait 0.1\nfly away\n");
+    r = Binary("--headless --data-dir " + dir + "/data --script " + unreadable);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("line 2: unknown command"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(Binary, SameSeedAndScriptGiveTheSameDump) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    std::string dumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = dir + "/d" + std::to_string(i) + ".json";
+        const std::string s = WriteScript(dir, "wait 2\ntap 0 0\nwait 1\ndump " + out + "\n");
+        ASSERT_EQ(Binary("--headless --seed 9 --data-dir " + dir + "/data" + std::to_string(i) +
+                         " --script " + s)
+                      .status,
+                  0);
+        std::ifstream f(out);
+        dumps[i].assign(std::istreambuf_iterator<char>(f), {});
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    fs::remove_all(dir);
+}
+
+TEST(Binary, MissingAssetsAndMissingDisplayAreClearFailures) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string s = WriteScript(dir, "wait 0.1\n");
+    RunResult r =
+        Binary("--headless --assets " + dir + "/nothing --data-dir " + dir + " --script " + s);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("assets folder"), std::string::npos) << r.err;
+
+    r = Binary("--data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}

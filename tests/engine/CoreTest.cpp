@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include "engine/EngineTestUtil.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Sequence.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+
+using namespace engine;
+
+namespace {
+
+class SeqOwner : public Component {
+  public:
+    std::vector<std::string>* trace = nullptr;
+    Sequence Steps(double scaled, double real) {
+        trace->push_back("seq:begin");
+        co_await Wait(scaled);
+        trace->push_back("seq:scaled@" + std::to_string(Time::frameCount()));
+        co_await WaitRealtime(real);
+        trace->push_back("seq:real@" + std::to_string(Time::frameCount()));
+    }
+    Sequence OneWait(double s) {
+        co_await Wait(s);
+        trace->push_back("seq:done");
+    }
+};
+
+}  // namespace
+
+TEST_F(EngineTest, FrameRunsInputStartUpdateSequencesTweensDestroysInOrder) {
+    GameObject* go = GameObject::Create("probe", Root());
+    go->AddComponent<Probe>(&trace);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake"}));
+    Frames(1);  // start + first update
+    trace.clear();
+
+    auto* owner = go->AddComponent<SeqOwner>();
+    owner->trace = &trace;
+    owner->StartSequence(owner->OneWait(1.0 / 60.0));
+    Tweens::Value(go, 0, 1, 0.5f, [&](float) {
+        trace.push_back("tween");
+        GameObject::Destroy(go);
+    });
+    eng().QueueApplicationPause(true);
+    Frames(1);
+    // The pause notice comes first, then Update; the new SeqOwner starts only next frame;
+    // the sequence resumes after Update, the tween after it, the destroy at the end.
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"p:pause", "p:update", "seq:done", "tween", "p:destroy"}));
+}
+
+TEST_F(EngineTest, ComponentAddedDuringAFrameStartsOnTheNextOne) {
+    GameObject* go = GameObject::Create("a", Root());
+    auto* a = go->AddComponent<Probe>(&trace, "a");
+    bool added = false;
+    a->onUpdate = [&] {
+        if (!added) {
+            added = true;
+            go->AddComponent<Probe>(&trace, "b");
+        }
+    };
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:awake", "a:start", "a:update", "b:awake",
+                                               "b:start", "a:update", "b:update"}));
+}
+
+TEST_F(EngineTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
+    GameObject* parent = GameObject::Create("parent", Root());
+    GameObject* child = GameObject::Create("child", parent);
+    child->AddComponent<Probe>(&trace);
+    parent->SetActive(false);
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake"}));
+    parent->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake", "p:start", "p:update"}));
+}
+
+TEST_F(EngineTest, TimeScaleScalesDeltaTimeButNotRealTime) {
+    Time::SetTimeScale(0.5f);
+    Frames(60);
+    EXPECT_NEAR(Time::deltaTime(), 0.5f / 60, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime(), 1.f / 60, 1e-6);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0, 1e-6);
+    EXPECT_NEAR(Time::time(), 0.5, 1e-6);
+    EXPECT_EQ(Time::frameCount(), 60u);
+}
+
+TEST_F(EngineTest, WaitsResumeInTheFirstFrameTheirTimeHasPassed) {
+    struct Case {
+        double seconds;
+        std::uint64_t framesLater;
+    };
+    // 0.07 s is 4.2 frames: the fifth frame. A wait never ends in its own frame.
+    for (Case c : {Case{1.0 / 60, 1}, Case{0.1, 6}, Case{0.07, 5}, Case{0.0, 1}, Case{0.2, 12}}) {
+        trace.clear();
+        GameObject* go = GameObject::Create("w", Root());
+        auto* owner = go->AddComponent<SeqOwner>();
+        owner->trace = &trace;
+        const std::uint64_t start = Time::frameCount();
+        owner->StartSequence(owner->Steps(c.seconds, 0));
+        EXPECT_EQ(trace.front(), "seq:begin") << "runs at once up to its first wait";
+        Frames(20);
+        ASSERT_GE(trace.size(), 2u);
+        EXPECT_EQ(trace[1], "seq:scaled@" + std::to_string(start + c.framesLater)) << c.seconds;
+        GameObject::Destroy(go);
+        Frames(1);
+    }
+}
+
+TEST_F(EngineTest, ScaledWaitsStopWithTimeScaleZeroRealtimeWaitsDoNot) {
+    GameObject* go = GameObject::Create("w", Root());
+    auto* owner = go->AddComponent<SeqOwner>();
+    owner->trace = &trace;
+    owner->StartSequence(owner->Steps(0, 0.1));  // frame-long scaled wait first
+    Frames(1);
+    Time::SetTimeScale(0);
+    Frames(7);
+    ASSERT_EQ(trace.size(), 3u) << "the real-time wait ran although the scale is 0";
+    auto* other = go->AddComponent<SeqOwner>();
+    other->trace = &trace;
+    other->StartSequence(other->OneWait(0.1));
+    Frames(30);
+    EXPECT_EQ(trace.size(), 3u) << "a scaled wait must not end while time is stopped";
+    Time::SetTimeScale(1);
+    Frames(6);
+    EXPECT_EQ(trace.back(), "seq:done");
+}
+
+TEST_F(EngineTest, SequencesAreHeldWhileInactiveAndDroppedWithTheirObject) {
+    GameObject* go = GameObject::Create("w", Root());
+    auto* owner = go->AddComponent<SeqOwner>();
+    owner->trace = &trace;
+    owner->StartSequence(owner->OneWait(0.1));
+    Frames(3);
+    go->SetActive(false);
+    Frames(60);
+    EXPECT_TRUE(trace.empty());
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(trace.empty()) << "the held wait keeps its remaining time";
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"seq:done"}));
+
+    trace.clear();
+    owner->StartSequence(owner->OneWait(0.05));
+    GameObject::Destroy(go);
+    Frames(10);
+    EXPECT_TRUE(trace.empty());
+}
+
+TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = GameObject::Create("gone", Root());
+    GameObject::Create("child", go)->AddComponent<Probe>(&trace, "c");
+    ObjRef<GameObject> ref(go);
+    Frames(1);
+    GameObject::Destroy(go);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(go->IsPendingDestroy());
+    EXPECT_EQ(Root()->Find("gone"), go);
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(Root()->Find("gone"), nullptr);
+    EXPECT_EQ(trace.back(), "c:destroy");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "c:update"), 1) << "no update once pending";
+}
+
+TEST_F(EngineTest, FindWalksNamePathsAndSetParentMovesOwnership) {
+    GameObject* a = GameObject::Create("a", Root());
+    GameObject* b = GameObject::Create("b", a);
+    GameObject* c = GameObject::Create("c", b);
+    EXPECT_EQ(Root()->Find("a/b/c"), c);
+    EXPECT_EQ(Root()->Find("a/x"), nullptr);
+    c->SetParent(a);
+    EXPECT_EQ(Root()->Find("a/c"), c);
+    EXPECT_EQ(b->childCount(), 0u);
+    a->SetParent(c);  // refused: a cycle
+    EXPECT_EQ(a->parent(), Root());
+    EXPECT_EQ(a->GetChild(7), nullptr);
+}
+
+TEST_F(EngineTest, WorldPositionComposesParentTransforms) {
+    GameObject* a = GameObject::Create("a", Root());
+    a->localPosition = {100, 50, 0};
+    a->localScale = {2, 2, 1};
+    GameObject* b = GameObject::Create("b", a);
+    b->localPosition = {10, -5, 0};
+    const Vec3 w = b->WorldPosition();
+    EXPECT_FLOAT_EQ(w.x, 120);
+    EXPECT_FLOAT_EQ(w.y, 40);
+}
+
+TEST_F(EngineTest, RandomIntRangesExcludeTheTopFloatRangesStayWithinEitherOrder) {
+    bool sawLow = false;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = Random::Range(0, 3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        sawLow |= v == 0;
+        const float f = Random::Range(2.f, -1.f);
+        ASSERT_GE(f, -1.f);
+        ASSERT_LE(f, 2.f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    EXPECT_FLOAT_EQ(Random::Range(0.25f, 0.25f), 0.25f);
+}
+
+TEST(EngineSeed, SameSeedGivesTheSameNumbers) {
+    std::vector<int> first, second;
+    for (auto* out : {&first, &second}) {
+        HeadlessApp app(HeadlessApp::Options::Bare(42));
+        for (int i = 0; i < 20; ++i)
+            out->push_back(Random::Range(0, 1000));
+    }
+    EXPECT_EQ(first, second);
+}

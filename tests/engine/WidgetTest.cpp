@@ -1,0 +1,180 @@
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/EngineTestUtil.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Anchor.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Render.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/Widget.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// An assets folder with a few solid PNGs drawn at 2x.
+class AssetsDir {
+  public:
+    AssetsDir() : dir_(MakeTempDir("fennick-assets")) {
+        fs::create_directories(fs::path(dir_) / "Textures" / "Box");
+        Png("Textures/Box/red", 40, 20, 0xFF0000FF);
+        Png("Textures/Box/tall", 10, 60, 0x00FF00FF);
+        fs::create_directories(fs::path(dir_) / "Fonts");
+        fs::copy_file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+                      fs::path(dir_) / "Fonts" / "Arial.ttf");
+    }
+    ~AssetsDir() { fs::remove_all(dir_); }
+    const std::string& path() const { return dir_; }
+
+  private:
+    void Png(const std::string& rel, int w, int h, Uint32 rgba) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_FillRect(s, nullptr, rgba);
+        IMG_SavePNG(s, (fs::path(dir_) / (rel + ".png")).c_str());
+        SDL_FreeSurface(s);
+    }
+    std::string dir_;
+};
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    AssetsDir assets;
+    std::unique_ptr<HeadlessApp> app = std::make_unique<HeadlessApp>([this] {
+        auto o = HeadlessApp::Options::Bare();
+        o.assetsDir = assets.path();
+        return o;
+    }());
+    GameObject* Root() { return app->uiRoot(); }
+    ResourceStore& Res() { return app->engine().resources(); }
+};
+
+}  // namespace
+
+TEST_F(WidgetTest, SpritesAreRegisteredAtHalfTheirPixelSize) {
+    const auto& box = Res().Sprites("Textures/Box");
+    ASSERT_EQ(box.count("red"), 1u);
+    EXPECT_FLOAT_EQ(box.at("red")->width, 20);
+    EXPECT_FLOAT_EQ(box.at("red")->height, 10);
+    EXPECT_TRUE(Res().Sprites("Textures/Missing").empty());
+    GameObject* go = GameObject::Create("s", Root());
+    auto* s = go->AddComponent<SpriteWidget>();
+    s->sprite = box.at("tall");
+    s->MakePixelPerfect();
+    EXPECT_FLOAT_EQ(s->width(), 5);
+    EXPECT_FLOAT_EQ(s->height(), 30);
+}
+
+TEST_F(WidgetTest, FreelyResizingLabelsMeasureTheirTextAndPivotPlacesTheRect) {
+    GameObject* go = GameObject::Create("l", Root());
+    auto* l = go->AddComponent<Label>();
+    l->font = Res().LoadFont("Fonts/Arial.ttf");
+    l->SetFontSize(24);
+    l->SetText("00:00:00");
+    const float oneLine = l->height();
+    EXPECT_GT(l->width(), 60);
+    EXPECT_GT(oneLine, 20);
+    l->SetText("One Suits\n42%");
+    EXPECT_NEAR(l->height(), 2 * oneLine, 0.01);
+    l->pivot = Pivot::Left;
+    EXPECT_FLOAT_EQ(l->LocalRect().left, 0);
+    EXPECT_EQ(l->EffectiveAlignment(), Label::Alignment::Left);
+}
+
+TEST_F(WidgetTest, DrawOrderIsPanelsBySortingQueueDepthThenWidgetsByDepthThenCreation) {
+    GameObject* back = GameObject::Create("back", Root());
+    back->AddComponent<Panel>()->startingRenderQueue = 1000;
+    GameObject* front = GameObject::Create("front", Root());
+    front->AddComponent<Panel>()->startingRenderQueue = 4000;
+    GameObject* pop = GameObject::Create("pop", Root());
+    auto* popPanel = pop->AddComponent<Panel>();
+    popPanel->startingRenderQueue = 6000;
+    GameObject* tip = GameObject::Create("tip", Root());
+    auto* tipPanel = tip->AddComponent<Panel>();
+    tipPanel->startingRenderQueue = 4000;
+    tipPanel->sortingOrder = 2;
+    auto add = [&](const char* name, GameObject* parent, int depth) {
+        auto* w = GameObject::Create(name, parent)->AddComponent<SpriteWidget>();
+        w->depth = depth;
+        return w;
+    };
+    add("tipW", tip, 0);
+    add("popW", pop, 0);
+    add("frontW", front, 0);
+    add("rootW", Root(), 500);  // the base panel starts at 3000
+    add("backHigh", back, 50);
+    add("backLow", back, 5);
+    add("backLow2", back, 5);
+    std::vector<std::string> order;
+    for (Widget* w : CollectWidgets(app->engine()))
+        order.push_back(w->gameObject()->name);
+    EXPECT_EQ(order, (std::vector<std::string>{"backLow", "backLow2", "backHigh", "rootW", "frontW",
+                                               "popW", "tipW"}));
+}
+
+TEST_F(WidgetTest, AnchoredWidgetsFollowTheBasePanelWhenTheWindowResizes) {
+    auto* base = Root()->GetComponent<Panel>();
+    GameObject* go = GameObject::Create("mask", Root());
+    auto* w = go->AddComponent<SpriteWidget>();
+    w->SetSize(10, 10);
+    auto* a = go->AddComponent<Anchor>();
+    a->SetStretch(Root());
+    EXPECT_FLOAT_EQ(w->width(), 800);
+    EXPECT_FLOAT_EQ(w->height(), 450);
+    app->engine().SetScreenSize(1280, 800);
+    base->SetRect(0, 0, 800, static_cast<float>(UIRoot::DesignHeight()));
+    app->RunFrames(2);
+    EXPECT_FLOAT_EQ(w->height(), 500);
+    EXPECT_FLOAT_EQ(go->localPosition.y, 0);
+}
+
+TEST_F(WidgetTest, DesignHeightIsAnIntegerDivision) {
+    struct Case {
+        int w, h, design;
+    };
+    for (Case c :
+         {Case{1280, 720, 450}, Case{1280, 800, 500}, Case{2560, 1080, 337}, Case{800, 480, 480}}) {
+        app->engine().SetScreenSize(c.w, c.h);
+        EXPECT_EQ(UIRoot::DesignHeight(), c.design) << c.w << "x" << c.h;
+    }
+    app->engine().SetScreenSize(1280, 720);
+    const Vec2 p = UIRoot::ScreenToDesign({1280, 0});
+    EXPECT_FLOAT_EQ(p.x, 400);
+    EXPECT_FLOAT_EQ(p.y, 225);
+}
+
+TEST_F(WidgetTest, ScrollViewDragsWithMomentumAndSpringsBackInsideThePanel) {
+    GameObject* sv = GameObject::Create("scroll", Root());
+    auto* panel = sv->AddComponent<Panel>();
+    panel->clipping = Panel::Clipping::SoftClip;
+    panel->clipSize = {200, 100};
+    auto* view = sv->AddComponent<ScrollView>();
+    GameObject* content = GameObject::Create("content", sv);
+    auto* w = content->AddComponent<SpriteWidget>();
+    w->pivot = Pivot::Top;
+    w->SetSize(200, 400);
+    content->localPosition = {0, 50, 0};  // top aligned with the clip
+    app->RunFrames(1);
+    view->Press(true);
+    view->Drag({0, -20});  // finger up 20 px: content moves up
+    view->Drag({0, -20});
+    view->Press(false);
+    const float afterDrag = sv->localPosition.y;
+    EXPECT_NEAR(afterDrag, 40 * 800.f / 1280, 1e-3);
+    app->RunFrames(5);
+    EXPECT_GT(sv->localPosition.y, afterDrag) << "momentum carries on";
+    app->RunSeconds(3);
+    const float settled = sv->localPosition.y;
+    // Pulling the top down past the clip springs it back to the top.
+    view->Press(true);
+    view->Drag({0, 400});
+    view->Press(false);
+    app->RunSeconds(3);
+    EXPECT_NEAR(sv->localPosition.y, 0, 0.5);
+    EXPECT_GT(settled, 0);
+}

@@ -1,0 +1,93 @@
+#include "support/HeadlessApp.h"
+
+#include <unistd.h>
+#include <atomic>
+#include <filesystem>
+#include <random>
+
+#include "app/Scene.h"
+#include "engine/audio/Audio.h"
+
+namespace fs = std::filesystem;
+
+std::string MakeTempDir(const std::string& prefix) {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    for (;;) {
+        fs::path p = fs::temp_directory_path() /
+                     (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                      "-" + std::to_string(rd() % 100000));
+        std::error_code ec;
+        if (fs::create_directories(p, ec)) return p.string();
+    }
+}
+
+HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}
+
+HeadlessApp::HeadlessApp(Options o) {
+    if (o.dataDir.empty()) {
+        dataDir_ = MakeTempDir();
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = o.dataDir;
+    }
+    engine::EngineConfig cfg;
+    cfg.dataDir = dataDir_;
+    cfg.assetsDir = o.assetsDir.empty() ? std::string(FENNICK_ASSETS_DIR) : o.assetsDir;
+    cfg.screenWidth = o.width;
+    cfg.screenHeight = o.height;
+    cfg.seed = o.seed;
+    cfg.echoLog = false;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    backend_ = std::make_unique<engine::Headless>(*engine_);
+    uiRoot_ = BuildScene(o.withGame);
+}
+
+HeadlessApp::~HeadlessApp() {
+    backend_.reset();
+    engine_.reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void HeadlessApp::Pause() {
+    engine_->QueueApplicationPause(true);
+    Frame();
+}
+void HeadlessApp::Resume() {
+    engine_->QueueApplicationPause(false);
+    Frame();
+}
+void HeadlessApp::Quit() {
+    engine_->QueueApplicationQuit();
+    Frame();
+}
+
+engine::GameObject* HeadlessApp::Find(const std::string& path) const {
+    return uiRoot_ ? uiRoot_->Find(path) : nullptr;
+}
+
+std::vector<std::string> HeadlessApp::Sounds() const {
+    const auto& all = engine_->audio().played();
+    return {all.begin() + static_cast<long>(std::min(soundMark_, all.size())), all.end()};
+}
+void HeadlessApp::ClearSounds() {
+    soundMark_ = engine_->audio().played().size();
+}
+
+std::vector<std::string> HeadlessApp::Urls() const {
+    return engine_->openedUrls();
+}
+
+std::vector<std::string> HeadlessApp::LogLines(engine::LogLevel atLeast) const {
+    std::vector<std::string> out;
+    const auto& lines = engine::Log::Lines();
+    for (std::size_t i = std::min(logMark_, lines.size()); i < lines.size(); ++i)
+        if (lines[i].level >= atLeast) out.push_back(lines[i].text);
+    return out;
+}
+void HeadlessApp::ClearLog() {
+    logMark_ = engine::Log::Lines().size();
+}
