@@ -1,0 +1,88 @@
+#include "shell/Pop.h"
+
+#include <algorithm>
+
+#include "engine/core/Input.h"
+#include "engine/platform/Application.h"
+#include "shell/GameRoot.h"
+
+std::vector<Pop*>& Pop::PopList() {
+    static std::vector<Pop*> list;
+    return list;
+}
+
+void Pop::Initialize() {
+    if (IsInitialize) return;
+    IsInitialize = true;
+    Panel = gameObject()->GetComponent<engine::Panel>();
+    if (!Panel) Panel = gameObject()->AddComponent<engine::Panel>();
+    Panel->startingRenderQueue = kBaseRenderQueue;
+    Panel->depth = kBaseDepth;
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    Panel->SetRect(0, 0, 800, w > 0 ? static_cast<float>(h * 800 / w) : 480.f);
+}
+
+void Pop::Show(bool autoClose) {
+    _autoClose = autoClose;
+    Showup(autoClose);
+}
+
+void Pop::Showup(bool autoClose) {
+    _autoClose = autoClose;
+    auto& list = PopList();
+    std::erase(list, this);
+    if (autoClose && !list.empty()) {
+        // Close() removes each from the list; work on a copy, top first.
+        std::vector<Pop*> open(list.rbegin(), list.rend());
+        for (Pop* p : open)
+            p->Close();
+    }
+    if (Panel) {
+        if (list.empty()) {
+            Panel->startingRenderQueue = kBaseRenderQueue;
+            Panel->depth = kBaseDepth;
+        } else if (Pop* top = list.back(); top->Panel) {
+            Panel->startingRenderQueue = top->Panel->startingRenderQueue + 10;
+            Panel->depth = top->Panel->depth + 10;
+        }
+    }
+    list.push_back(this);
+    gameObject()->SetActive(true);
+    if (GameRoot* root = GameRoot::Instance()) {
+        root->SetCurLayer(GameRoot::POP);
+        root->CurPop = this;
+    }
+    DoCloseDelegate = nullptr;
+}
+
+void Pop::Close() {
+    auto& list = PopList();
+    std::erase(list, this);
+    gameObject()->SetActive(false);
+    if (DoCloseDelegate) {
+        auto fn = std::move(DoCloseDelegate);
+        DoCloseDelegate = nullptr;
+        fn();
+    }
+    if (GameRoot* root = GameRoot::Instance()) {
+        if (list.empty()) {
+            root->SetCurLayer(GameRoot::UI);
+            root->CurPop = nullptr;
+        } else {
+            root->SetCurLayer(GameRoot::POP);
+            root->CurPop = list.back();
+        }
+    }
+}
+
+void Pop::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && GameRoot::Instance() &&
+        GameRoot::Instance()->CurPop == this)
+        Close();
+}
+
+void Pop::OnDestroy() {
+    std::erase(PopList(), this);
+    if (GameRoot* root = GameRoot::Instance(); root && root->CurPop == this)
+        root->CurPop = PopList().empty() ? nullptr : PopList().back();
+}
