@@ -14,7 +14,7 @@ void AttachGame(engine::GameObject* uiRoot) {
         return std::nullopt;
     };
     d.page = []() -> std::optional<std::string> {
-        if (PageBase* p = PageBase::CurPage(); p && p->gameObject()->activeInHierarchy())
+        if (PageBase* p = PageBase::CurPage())
             return p->gameObject()->name;
         return std::nullopt;
     };
