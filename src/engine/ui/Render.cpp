@@ -32,13 +32,18 @@ float EffectiveAlpha(const Widget& w) {
     return a;
 }
 
+// `uv` holds u at the rect's left and right and v at its bottom and top edges.
 void Quad(DrawCommand& cmd, const Affine& m, Rect r, Rect uv) {
-    const Vec2 p0 = m.Apply({r.left, r.bottom}), p1 = m.Apply({r.right, r.bottom});
-    const Vec2 p2 = m.Apply({r.right, r.top}), p3 = m.Apply({r.left, r.top});
-    // uv y runs down the image; the rect's top is the image's top row.
-    const Vec2 t0{uv.left, uv.top}, t1{uv.right, uv.top}, t2{uv.right, uv.bottom},
-        t3{uv.left, uv.bottom};
-    cmd.verts.insert(cmd.verts.end(), {{p0, t0}, {p1, t1}, {p2, t2}, {p0, t0}, {p2, t2}, {p3, t3}});
+    DrawQuad q;
+    q.corner[0] = m.Apply({r.left, r.bottom});
+    q.corner[1] = m.Apply({r.right, r.bottom});
+    q.corner[2] = m.Apply({r.right, r.top});
+    q.corner[3] = m.Apply({r.left, r.top});
+    q.u0 = uv.left;
+    q.u1 = uv.right;
+    q.v0 = uv.top;
+    q.v1 = uv.bottom;
+    cmd.quads.push_back(q);
 }
 
 void SpriteCommands(SpriteWidget& s, const Affine& m, DrawCommand base,

@@ -19,9 +19,12 @@ struct SpriteAsset;
 using DrawKey = std::tuple<int, int, int, std::uint64_t, int, std::uint64_t>;
 DrawKey DrawOrderKey(const Widget& w);
 
-struct DrawVertex {
-    Vec2 pos;  // design units
-    Vec2 uv;   // 0..1 over the sprite or text image
+// One textured quad: corners in design units (bottom-left, bottom-right, top-right,
+// top-left) and the part of the image it shows, from its top-left (u0, v0) to its
+// bottom-right (u1, v1), 0..1 with v running down the image.
+struct DrawQuad {
+    Vec2 corner[4];
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
 };
 
 struct DrawCommand {
@@ -32,7 +35,7 @@ struct DrawCommand {
     int pixelSize = 0;
     bool bold = false;
     Color color;
-    std::vector<DrawVertex> verts;  // triangle list
+    std::vector<DrawQuad> quads;
     bool clipped = false;
     Rect clip;  // design units
 };

@@ -82,7 +82,7 @@ void SdlRenderer::Render(const std::vector<DrawCommand>& commands, int screenW, 
     SDL_RenderClear(renderer_);
     const float s = static_cast<float>(screenW) / UIRoot::kManualWidth;
     const float cx = screenW / 2.f, cy = screenH / 2.f;
-    std::vector<SDL_Vertex> verts;
+    auto toPx = [&](Vec2 p) { return SDL_FPoint{cx + p.x * s, cy - p.y * s}; };
     bool clipping = false;
     for (const DrawCommand& cmd : commands) {
         SDL_Texture* tex = cmd.sprite ? SpriteTexture(cmd.sprite)
@@ -100,14 +100,34 @@ void SdlRenderer::Render(const std::vector<DrawCommand>& commands, int screenW, 
             SDL_RenderSetClipRect(renderer_, nullptr);
             clipping = false;
         }
-        const SDL_Color c{ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b),
-                          ToByte(cmd.color.a)};
-        verts.clear();
-        for (const DrawVertex& v : cmd.verts)
-            verts.push_back(
-                {SDL_FPoint{cx + v.pos.x * s, cy - v.pos.y * s}, c, SDL_FPoint{v.uv.x, v.uv.y}});
-        SDL_RenderGeometry(renderer_, tex, verts.data(), static_cast<int>(verts.size()), nullptr,
-                           0);
+        SDL_SetTextureColorMod(tex, ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b));
+        SDL_SetTextureAlphaMod(tex, ToByte(cmd.color.a));
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        for (const DrawQuad& q : cmd.quads) {
+            // Quads are rectangles, possibly turned and mirrored: drawn as a copy of the
+            // texture rectangle, which both renderers blit far faster than free geometry.
+            const SDL_FPoint bl = toPx(q.corner[0]), br = toPx(q.corner[1]), tl = toPx(q.corner[3]);
+            const float w = std::hypot(br.x - bl.x, br.y - bl.y);
+            const float h = std::hypot(tl.x - bl.x, tl.y - bl.y);
+            if (w < 0.01f || h < 0.01f) continue;
+            const double angle = std::atan2(br.y - bl.y, br.x - bl.x) * 180.0 / 3.14159265358979;
+            // The rectangle's centre, and its unturned placement around it.
+            const SDL_FPoint tr = toPx(q.corner[2]);
+            const float mx = (bl.x + tr.x) / 2, my = (bl.y + tr.y) / 2;
+            const SDL_FRect dst{mx - w / 2, my - h / 2, w, h};
+            const SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)),
+                               static_cast<int>(std::lround(q.v0 * th)),
+                               std::max(1, static_cast<int>(std::lround((q.u1 - q.u0) * tw))),
+                               std::max(1, static_cast<int>(std::lround((q.v1 - q.v0) * th)))};
+            // A mirrored quad (negative scale) shows its corners the other way round.
+            const float cross = (br.x - bl.x) * (tl.y - bl.y) - (br.y - bl.y) * (tl.x - bl.x);
+            const SDL_RendererFlip flip = cross > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+            if (std::abs(angle) < 0.01 && flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+        }
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
