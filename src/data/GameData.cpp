@@ -1,0 +1,105 @@
+#include "data/GameData.h"
+
+#include "data/RecordStore.h"
+#include "data/TextParse.h"
+
+namespace {
+
+std::unique_ptr<GameData> g_instance;
+
+template <class T, class F>
+std::string Join(const std::vector<T>& items, const char* separator, F form) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out += separator;
+        out += form(items[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+GameData& GameData::Instance() {
+    if (g_instance) return *g_instance;
+    g_instance = RecordStore::Load<GameData>(/*emptyTextIsNone=*/true);
+    if (g_instance) {
+        std::string error;
+        if (!g_instance->RebuildLists(error)) Debugger::Error(error);
+    } else {
+        g_instance = std::make_unique<GameData>();
+        g_instance->Intial();
+    }
+    RecordStore::ResetAtShutdown([] { g_instance.reset(); });
+    return *g_instance;
+}
+
+void GameData::Intial() {
+    IsContinue = false;
+    IsRestart = false;
+    playTotalTime = 0;
+    state = GameState::LevelClear;
+    steps = 0;
+    score = 500;
+    playTimeShow = "00:00:00";
+}
+
+void GameData::RefreshStringLists() {
+    std::string board;
+    for (const auto& list : PokerCardOptionsLists) {
+        board += Join(list, "|", [](const PokerCardOptions& c) { return c.ToString(); });
+        board += "&";
+    }
+    PokerCardOptionsStringList = std::move(board);
+    StepActionList = stepActions
+                         ? Join(*stepActions, "|", [](const StepAction& s) { return s.ToString(); })
+                         : std::string();
+    PokerCardsForRestartStringList = Join(
+        PokerCardsListForRestart, "_", [](const PokerCardsForRestart& c) { return c.ToString(); });
+}
+
+void GameData::Save() {
+    RefreshStringLists();
+    RecordStore::Save(*this);
+}
+
+bool GameData::RebuildLists(std::string& error) {
+    if (PokerCardOptionsStringList && !PokerCardOptionsStringList->empty()) {
+        PokerCardOptionsLists.clear();
+        for (const std::string_view piece : TextParse::Split(*PokerCardOptionsStringList, '&')) {
+            auto& list = PokerCardOptionsLists.emplace_back();
+            if (piece.empty()) continue;
+            for (const std::string_view text : TextParse::Split(piece, '|')) {
+                const auto card = PokerCardOptions::StringToPokerCard(text);
+                if (!card) {
+                    error = "GameData: bad card '" + std::string(text) + "'";
+                    return false;
+                }
+                list.push_back(*card);
+            }
+        }
+    }
+    if (StepActionList && !StepActionList->empty()) {
+        stepActions = std::make_shared<std::vector<StepAction>>();
+        for (const std::string_view text : TextParse::Split(*StepActionList, '|')) {
+            const auto step = StepAction::StringToStepAction(text);
+            if (!step) {
+                error = "GameData: bad undo step '" + std::string(text) + "'";
+                return false;
+            }
+            stepActions->push_back(*step);
+        }
+    }
+    if (PokerCardsForRestartStringList && !PokerCardsForRestartStringList->empty()) {
+        PokerCardsListForRestart.clear();
+        for (const std::string_view text : TextParse::Split(*PokerCardsForRestartStringList, '_')) {
+            const auto card = PokerCardsForRestart::StringToPokerCardsForRestart(text);
+            if (!card) {
+                error = "GameData: bad deck card '" + std::string(text) + "'";
+                return false;
+            }
+            PokerCardsListForRestart.push_back(*card);
+        }
+    }
+    if (!stepActions) stepActions = std::make_shared<std::vector<StepAction>>();
+    return true;
+}

@@ -1,0 +1,74 @@
+#include "data/SavedGameCheck.h"
+
+#include <algorithm>
+
+#include "device/Debugger.h"
+
+namespace {
+
+bool CardFits(int number, Suit suit) {
+    const int s = static_cast<int>(suit);
+    return number >= 1 && number <= 13 && s >= 0 && s <= 3;
+}
+
+int ColumnCodeOfList(std::size_t list) {
+    if (list == 0) return -2;
+    if (list <= 10) return static_cast<int>(list) - 1;
+    return 11;
+}
+
+}  // namespace
+
+bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>& lists) {
+    std::size_t total = 0;
+    for (std::size_t n = 0; n < lists.size(); ++n) {
+        if (n > 11 && !lists[n].empty()) {
+            Debugger::Error("Saved board: cards in list {0}", n);
+            return false;
+        }
+        for (const PokerCardOptions& card : lists[n]) {
+            if (!CardFits(card.CardNumber, card.CardSuit)) {
+                Debugger::Error("Saved board: card {0} of suit {1} in list {2}", card.CardNumber,
+                                static_cast<int>(card.CardSuit), n);
+                return false;
+            }
+            if (card.CardColumn != ColumnCodeOfList(n)) {
+                Debugger::Error("Saved board: card with column {0} in list {1}", card.CardColumn,
+                                n);
+                return false;
+            }
+        }
+        total += lists[n].size();
+    }
+    if (total != CardTotal) {
+        Debugger::Error("Saved board: {0} cards instead of {1}", total, CardTotal);
+        return false;
+    }
+    return true;
+}
+
+int SavedGameCheck::DropBadSteps(std::vector<StepAction>& steps) {
+    const auto bad = [](const StepAction& s) {
+        return s.From < -2 || s.From > 9 || s.To < -1 || s.To > 11 || s.CardCount < 0 ||
+               s.CardCount > CardTotal;
+    };
+    const auto first = std::find_if(steps.begin(), steps.end(), bad);
+    if (first == steps.end()) return 0;
+    const std::string example = first->ToString();
+    const auto dropped = static_cast<int>(std::erase_if(steps, bad));
+    Debugger::Error("Saved undo list: dropped {0} step(s) out of range, first {1}", dropped,
+                    example);
+    return dropped;
+}
+
+bool SavedGameCheck::RestartListFits(const std::vector<PokerCardsForRestart>& deck) {
+    // Any other length is the ordinary "no deal to replay".
+    if (deck.size() != CardTotal) return false;
+    for (const PokerCardsForRestart& card : deck)
+        if (!CardFits(card.CardNumber, card.CardSuit)) {
+            Debugger::Error("Replay deck: card {0} of suit {1}", card.CardNumber,
+                            static_cast<int>(card.CardSuit));
+            return false;
+        }
+    return true;
+}

@@ -1,0 +1,118 @@
+#include "data/Security.h"
+
+#include <openssl/evp.h>
+
+#include "device/Cryptography.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+constexpr std::size_t kKeyLength = 16;
+
+Cryptography::Bytes ToBytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
+           c == '/';
+}
+
+}  // namespace
+
+std::string Security::RandomKey() {
+    std::string key;
+    key.reserve(kKeyLength);
+    for (std::size_t i = 0; i < kKeyLength; ++i)
+        key += KeySeed[static_cast<std::size_t>(engine::Random::Range(0, 64))];
+    return key;
+}
+
+std::string Security::Base64Encode(std::string_view bytes) {
+    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+    return out;
+}
+
+std::optional<std::string> Security::Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') ++padding;
+    if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
+    for (std::size_t i = 0; i < text.size() - padding; ++i)
+        if (!IsBase64Char(text[i])) return std::nullopt;
+    if (text.empty()) return std::string();
+    std::string out(text.size() / 4 * 3, '\0');
+    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                                  reinterpret_cast<const unsigned char*>(text.data()),
+                                  static_cast<int>(text.size()));
+    if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
+    out.resize(out.size() - padding);
+    return out;
+}
+
+bool Security::IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        std::uint32_t cp = 0, min = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1, cp = c & 0x1F, min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2, cp = c & 0x0F, min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3, cp = c & 0x07, min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string Security::Encrypt(std::string_view input) {
+    const std::string key = RandomKey();
+    // A 16-byte key cannot be refused.
+    const auto cipher =
+        Cryptography::AesEncrypt(key, ToBytes(input)).value_or(Cryptography::Bytes{});
+    std::string b =
+        Base64Encode(std::string_view(reinterpret_cast<const char*>(cipher.data()), cipher.size()));
+    b.insert(b.size() % kKeyLength, key);
+    return b;
+}
+
+std::optional<std::string> Security::Decrypt(std::string_view input, std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = "Decrypt: " + std::move(why);
+        return std::nullopt;
+    };
+    if (input.size() < kKeyLength) return fail("the value is shorter than its key");
+    const std::size_t p = input.size() % kKeyLength;
+    const std::string_view key = input.substr(p, kKeyLength);
+    for (const char c : key)
+        if (!IsBase64Char(c)) return fail("the key is not made of Base64 characters");
+    std::string b(input.substr(0, p));
+    b.append(input.substr(p + kKeyLength));
+    const auto cipher = Base64Decode(b);
+    if (!cipher) return fail("the value is not a valid Base64 text");
+    std::string why;
+    const auto plain = Cryptography::AesDecrypt(key, ToBytes(*cipher), &why);
+    if (!plain) return fail(why);
+    std::string text(plain->begin(), plain->end());
+    if (!IsUtf8(text)) return fail("the plain text is not UTF-8");
+    return text;
+}

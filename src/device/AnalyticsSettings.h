@@ -1,0 +1,7 @@
+#pragma once
+#include <string>
+
+struct AnalyticsSettings {
+    bool PerformanceReportingEnabled = false;
+    std::string UPID;
+};
