@@ -8,6 +8,10 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "data/CommonSetting.h"
+#include "data/Security.h"
+#include "data/SerializerHelper.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "support/HeadlessApp.h"
 
 namespace fs = std::filesystem;
@@ -126,5 +130,23 @@ TEST(Binary, MissingAssetsAndMissingDisplayAreClearFailures) {
     r = Binary("--data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+    fs::remove_all(dir);
+}
+
+TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string s = WriteScript(dir, "wait 0.2\nquit\n");
+    ASSERT_EQ(Binary("--headless --data-dir " + dir + " --script " + s).status, 0);
+    engine::PrefStore store(dir + "/prefs.sqlite3");
+    for (const char* key : {"GameData", "PlayerData", "CommonSetting"}) {
+        const auto xml = Security::Decrypt(store.GetString(key));
+        ASSERT_TRUE(xml) << key;
+        EXPECT_EQ(xml->rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + std::string(key) + ">", 0), 0u)
+            << *xml;
+    }
+    const auto settings = SerializerHelper::Deserialize<CommonSetting>(*Security::Decrypt(store.GetString("CommonSetting")));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->LaunchCount, 1) << "the quit notice saved the raised launch count";
+    EXPECT_TRUE(settings->NotNeedRestoreFromOldVersion);
     fs::remove_all(dir);
 }
