@@ -18,6 +18,8 @@ DrawKey DrawOrderKey(const Widget& w) {
 
 namespace {
 
+constexpr float kInvisibleAlpha = 0.025f;
+
 void Gather(GameObject* o, std::vector<Widget*>& out) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     for (auto& c : o->components())
@@ -149,7 +151,9 @@ std::vector<DrawCommand> BuildDrawList(const Engine& engine) {
         DrawCommand base;
         base.color = w->color;
         base.color.a = EffectiveAlpha(*w);
-        if (base.color.a <= 0.001f) continue;
+        // Touch surfaces and blockers are all but transparent (1-2 %): drawing them would
+        // change no pixel a player could see, and costs whole-screen blends.
+        if (base.color.a < kInvisibleAlpha) continue;
         if (const Panel* p = w->FindPanel()) base.clipped = p->WorldClip(base.clip);
         const Affine m = w->gameObject()->LocalToWorld();
         if (auto* s = dynamic_cast<SpriteWidget*>(w))

@@ -23,10 +23,22 @@ struct Hit {
     DrawKey key;
 };
 
+// A collider outside the clip region of a panel above it is not seen, so it takes no touch.
+bool ClippedAway(const GameObject* o, Vec2 p) {
+    for (const GameObject* a = o; a; a = a->parent()) {
+        Rect clip;
+        if (const Panel* panel = a->GetComponent<Panel>();
+            panel && panel->WorldClip(clip) && !clip.Contains(p))
+            return true;
+    }
+    return false;
+}
+
 void Collect(GameObject* o, unsigned mask, Vec2 p, std::vector<Hit>& out) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
-    if (auto* col = o->GetComponent<BoxCollider>();
-        col && col->enabled() && (LayerMask::Bit(o->layer) & mask) && col->ContainsWorld(p)) {
+    if (auto* col = o->GetComponent<BoxCollider>(); col && col->enabled() &&
+                                                    (LayerMask::Bit(o->layer) & mask) &&
+                                                    col->ContainsWorld(p) && !ClippedAway(o, p)) {
         Widget* w = o->GetComponent<Widget>();
         Panel* panel = w ? w->FindPanel() : nullptr;
         if (!panel)

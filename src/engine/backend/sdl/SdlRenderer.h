@@ -2,6 +2,11 @@
 // Draws the engine's draw list with an SDL_Renderer: the window's accelerated one, or the
 // software one over a surface for headless screenshots. Sprites and text become cached
 // textures; text is rasterised at its on-screen pixel size.
+//
+// The software renderer scales and blends one pixel at a time, so it is given as little to
+// do as possible: transparent margins of an image are never drawn, an image is scaled to
+// the size it is drawn at once and kept (so the per-frame copy is a plain blend), and a
+// fully opaque image is copied without blending.
 #include <list>
 #include <map>
 #include <memory>
@@ -13,6 +18,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Color;
 
 namespace engine {
 
@@ -27,14 +33,47 @@ class SdlRenderer final : public Renderer {
     SDL_Renderer* sdl() const { return renderer_; }
     Color clearColor{0.06f, 0.18f, 0.11f, 1};
 
+    // Images kept scaled for the software renderer, and their pixels.
+    std::size_t scaledCount() const { return scaled_.size(); }
+
   private:
-    SDL_Texture* SpriteTexture(const SpriteAsset* sprite);
-    SDL_Texture* TextTexture(const DrawCommand& cmd);
+    struct Image {
+        SDL_Surface* surface = nullptr;  // software renderer: the pixels
+        SDL_Texture* texture = nullptr;  // full size, made when first needed
+        int w = 0, h = 0;
+        int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the part with any opacity
+        bool opaque = false;
+    };
+    struct Quad {
+        float sx, sy, sw, sh;  // source pixels
+        float dx, dy, dw, dh;  // destination pixels, before turning
+        double angle;
+        bool flip;
+    };
+    Image* SpriteImage(const SpriteAsset* sprite);
+    Image* TextImage(const DrawCommand& cmd);
+    bool MakeImage(Image& img, SDL_Surface* loaded);
+    void FreeImage(Image& img);
+    SDL_Texture* FullTexture(Image& img);
+    void DrawSoftware(Image& img, const Quad& q, SDL_Color color);
+    void DrawScaledToo(Image& img, const Quad& q, SDL_Color color);
+
     SDL_Renderer* renderer_;
-    std::map<const SpriteAsset*, SDL_Texture*> sprites_;
+    bool software_ = false;
+    std::map<const SpriteAsset*, Image> sprites_;
     using TextKey = std::tuple<const Font*, int, bool, std::string>;
-    std::map<TextKey, std::pair<SDL_Texture*, std::list<TextKey>::iterator>> text_;
+    std::map<TextKey, std::pair<Image, std::list<TextKey>::iterator>> text_;
     std::list<TextKey> textLru_;
+    using ScaleKey = std::tuple<const Image*, int, int, int, int, int, int>;
+    struct Scaled {
+        SDL_Texture* texture;
+        std::size_t bytes;
+        std::list<ScaleKey>::iterator lru;
+    };
+    std::map<ScaleKey, Scaled> scaled_;
+    std::list<ScaleKey> scaledLru_;
+    std::size_t scaledBytes_ = 0;
+    void DropScaledOf(const Image* img);
 };
 
 // A software renderer over its own RGBA surface, for screenshots without a window.
