@@ -1,0 +1,164 @@
+// Frame cost of the game table while cards fly (the opening deal, a stock deal onto long
+// columns), the hint search on a late-game board and saving a late-game board.
+#include <benchmark/benchmark.h>
+
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "shell/GameRoot.h"
+#include "support/HeadlessApp.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+
+namespace {
+
+std::unique_ptr<HeadlessApp> OpenTable() {
+    HeadlessApp::Options o;
+    o.width = 1280;
+    o.height = 720;
+    auto app = std::make_unique<HeadlessApp>(o);
+    CommonSetting::Instance().LaunchCount = 1;
+    PlayerData::Instance().NotFirstGame = true;
+    app->RunFrames(1);
+    return app;
+}
+
+void ShowNewGame(int mode) {
+    GameData::Instance().playMode = mode;
+    GameData::Instance().IsContinue = false;
+    GamePage::Instance()->Show(true);
+}
+
+// Columns of `perColumn` face-up cards (a face-down card on top), the rest in the stock.
+void LateGameBoard(HeadlessApp& app, int perColumn) {
+    GamePage& p = *GamePage::Existing();
+    p.ClearLists();
+    app.RunFrames(1);
+    const Suit suits[] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
+    int made = 0;
+    for (int c = 0; c < 10; ++c)
+        for (int k = 0; k < perColumn; ++k, ++made) {
+            PokerCard* card = p.MakeCard(suits[(c + k / 13) % 4], 13 - (k % 13));
+            card->IsInGamePool = true;
+            card->CardColumn = c;
+            card->CardIndex = k;
+            card->SetIsBack(k == 0);
+            card->CardBackBoxCollider2D->SetEnabled(false);
+            card->SetCurrentDepth(5 * k + 5);
+            p.Column(c)->push_back(card);
+        }
+    for (; made < 104; ++made)
+        p.washedCardsList.push_back(p.MakeCard(Suit::Spade, 1 + made % 13));
+    p.RefreshWashedCardListCollider();
+    p.RefreshAllColumnMask();
+    p.RefreshAllColumnSite(true);
+    GameData::Instance().state = GameState::Playing;
+    p.SetMaskShown(p.maskForDealCard, false);
+    app.RunFrames(2);
+}
+
+void OpeningDealFrames(benchmark::State& state, bool draw) {
+    auto app = OpenTable();
+    ShowNewGame(3);
+    app->RunFrames(1);
+    if (draw) app->backend().DrawEveryFrame(true);
+    for (auto _ : state) {
+        app->Frame();
+        if (GameData::Instance().state == GameState::Playing) {
+            state.PauseTiming();
+            GameData::Instance().IsRestart = true;
+            GamePage::Existing()->Show(true);
+            app->RunFrames(1);
+            state.ResumeTiming();
+        }
+    }
+    app->backend().DrawEveryFrame(false);
+}
+
+void BM_OpeningDealFrame(benchmark::State& state) {
+    OpeningDealFrames(state, false);
+}
+BENCHMARK(BM_OpeningDealFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_OpeningDealFrameWithSoftwareDraw(benchmark::State& state) {
+    OpeningDealFrames(state, true);
+}
+BENCHMARK(BM_OpeningDealFrameWithSoftwareDraw)->Unit(benchmark::kMillisecond);
+
+// Frames of a stock deal onto ten columns of 20 cards; between deals the deal is undone.
+void StockDealFrames(benchmark::State& state, bool draw) {
+    auto app = OpenTable();
+    ShowNewGame(1);
+    app->RunSeconds(4.5);
+    LateGameBoard(*app, 9);
+    GamePage& p = *GamePage::Existing();
+    for (int c = 0; c < 10; ++c)
+        while (p.Column(c)->size() < 20 && !p.washedCardsList.empty()) {
+            PokerCard* card = p.washedCardsList.back();
+            p.washedCardsList.pop_back();
+            card->CardColumn = c;
+            card->IsInGamePool = true;
+            card->SetIsBack(true);
+            p.Column(c)->insert(p.Column(c)->begin(), card);
+        }
+    p.RefreshAllColumnMask();
+    p.RefreshAllColumnSite(true);
+    app->RunSeconds(0.5);
+    if (draw) app->backend().DrawEveryFrame(true);
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame == 0) {
+            state.PauseTiming();
+            p.popStepTime = 0;
+            if (!p.StepActions->empty()) {
+                p.OnPopStepRelease(nullptr);
+                app->RunSeconds(0.6);
+            }
+            p.ClickCardBackToOpen(nullptr);
+            state.ResumeTiming();
+        }
+        app->Frame();
+        frame = (frame + 1) % 45;
+    }
+    app->backend().DrawEveryFrame(false);
+}
+
+void BM_StockDealFrame(benchmark::State& state) {
+    StockDealFrames(state, false);
+}
+BENCHMARK(BM_StockDealFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_StockDealFrameWithSoftwareDraw(benchmark::State& state) {
+    StockDealFrames(state, true);
+}
+BENCHMARK(BM_StockDealFrameWithSoftwareDraw)->Unit(benchmark::kMillisecond);
+
+void BM_OperateHintLateGame(benchmark::State& state) {
+    auto app = OpenTable();
+    ShowNewGame(3);
+    app->RunFrames(2);
+    LateGameBoard(*app, 10);
+    GamePage& p = *GamePage::Existing();
+    for (auto _ : state) {
+        p.OperateHint();
+        benchmark::DoNotOptimize(p.HintObjList.data());
+    }
+}
+BENCHMARK(BM_OperateHintLateGame)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveLateGame(benchmark::State& state) {
+    auto app = OpenTable();
+    ShowNewGame(3);
+    app->RunFrames(2);
+    LateGameBoard(*app, 9);
+    GamePage& p = *GamePage::Existing();
+    for (int i = 0; i < 200; ++i)
+        p.StepActions->push_back({i % 10, (i + 3) % 10, i % 2 == 0, 1});
+    for (auto _ : state) {
+        p.GameDataSave();
+        GameRoot::Instance()->DataSave("");
+    }
+}
+BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The table's part of the automation dump, and the wiring of the game page into the
+// application root.
+#include "app/Dump.h"
+#include "app/Json.h"
+#include "data/GameData.h"
+#include "rules/StepAction.h"
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+
+namespace {
+
+void WriteCard(JsonWriter& j, const PokerCard* card) {
+    j.BeginObject();
+    j.Key("suit").String(ToString(card->CardSuit));
+    j.Key("rank").Int(card->CardNumber);
+    j.Key("back").Bool(card->IsBack());
+    j.Key("x").Number(card->CurentPosition().x);
+    j.Key("y").Number(card->CurentPosition().y);
+    j.Key("depth").Int(card->CurrentDepth());
+    j.EndObject();
+}
+
+void WriteCards(JsonWriter& j, const GamePage::CardList& cards) {
+    j.BeginArray();
+    for (const PokerCard* card : cards)
+        WriteCard(j, card);
+    j.EndArray();
+}
+
+void WriteGame(JsonWriter& j) {
+    const GamePage* page = GamePage::Existing();
+    if (!page) {
+        j.Null();
+        return;
+    }
+    const GameData& data = GameData::Instance();
+    j.BeginObject();
+    j.Key("state").String(ToString(data.state));
+    j.Key("playMode").Int(data.playMode);
+    j.Key("score").Int(data.score);
+    j.Key("steps").Int(data.steps);
+    j.Key("clock").String(page->clockValueNumber ? page->clockValueNumber->text() : "");
+    j.Key("busy").Bool(page->MaskShown(page->maskForDealCard));
+    j.Key("hint").Bool(page->MaskShown(page->maskForCheck));
+    j.Key("stock");
+    WriteCards(j, page->washedCardsList);
+    j.Key("columns").BeginArray();
+    for (int c = 0; c < 10; ++c)
+        WriteCards(j, *page->Column(c));
+    j.EndArray();
+    j.Key("foundation");
+    WriteCards(j, page->CollectionCardsList_1);
+    j.Key("selection");
+    WriteCards(j, page->SelectedCardsList);
+    j.Key("movable").BeginArray();
+    for (int c = 0; c < 10; ++c)
+        j.Int(page->AbleToMove(c));
+    j.EndArray();
+    j.Key("undo").BeginArray();
+    for (const StepAction& step : *page->StepActions)
+        j.String(step.ToString());
+    j.EndArray();
+    j.EndObject();
+}
+
+}  // namespace
+
+void AttachTable() {
+    GameRoot::Hooks& h = GameRoot::hooks();
+    h.isGamePageShow = [] { return GamePage::IsGamePageShow; };
+    h.gamePageExists = [] { return GamePage::Existing() != nullptr; };
+    h.gameDataSave = [] {
+        if (GamePage* page = GamePage::Existing()) page->GameDataSave();
+    };
+    GetDumpHooks().game = WriteGame;
+    PokerCard::RegisterTemplate();
+}

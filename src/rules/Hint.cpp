@@ -1,0 +1,107 @@
+// Hints: the useful moves on the table, shown one at a time over a dimmed table.
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+
+void GamePage::OnHintRelease(GameObject*) {
+    Hint();
+}
+
+void GamePage::Hint() {
+    CancelSelectedCardList(true);
+    CheckEffectSetFalse();
+    if (!checkHint) {
+        currentHint = -1;
+        checkHint = true;
+        OperateHint();
+    }
+    if (HintObjList.empty()) {
+        if (washedCardsList.empty()) {
+            SetMaskShown(maskForCheck, false);
+            if (screenHooks().showGameOver) screenHooks().showGameOver();
+            return;
+        }
+        SetMaskShown(maskForCheck, true);
+        GetAllOpenCardInAColumn(-2);
+        if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("hint");
+        return;
+    }
+    currentHint += 1;
+    if (currentHint >= static_cast<int>(HintObjList.size()) || currentHint < 0) currentHint = 0;
+    SetMaskShown(maskForCheck, true);
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("hint");
+    const HintObj hint = HintObjList[static_cast<std::size_t>(currentHint)];
+    GetAllOpenCardsInTwoColumns(hint.From, hint.To);
+}
+
+void GamePage::OperateHint() {
+    HintObjList.clear();
+    for (int i = 0; i < 10; ++i) {
+        const CardList* source = Column(i);
+        const int runStart = AbleToMove(i);
+        // A stale or missing run mark means there is nothing sound to suggest here.
+        if (!source || source->empty() || runStart < 0 ||
+            runStart >= static_cast<int>(source->size()))
+            continue;
+        const PokerCard* R = (*source)[static_cast<std::size_t>(runStart)];
+        const PokerCard* S = source->back();
+        for (int j = 0; j < 10; ++j) {
+            if (j == i) continue;
+            const CardList* target = Column(j);
+            if (target->empty()) {
+                if (runStart >= 1) HintObjList.emplace_back(i, j);
+                continue;
+            }
+            const int targetRun = AbleToMove(j);
+            if (targetRun < 0 || targetRun >= static_cast<int>(target->size())) continue;
+            const PokerCard* T = target->back();
+            const PokerCard* U = (*target)[static_cast<std::size_t>(targetRun)];
+            if (T->CardSuit == R->CardSuit && U->CardNumber == 13 && R->CardNumber != 13 &&
+                R->CardNumber >= T->CardNumber - 1 && S->CardNumber < T->CardNumber)
+                HintObjList.emplace_back(i, j);
+            else if (T->CardNumber == R->CardNumber + 1)
+                HintObjList.emplace_back(i, j);
+        }
+    }
+}
+
+void GamePage::GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
+    checkedCardsList.clear();
+    GetCheckedCardsFromAColumn(indexOne, true);
+    GetCheckedCardsFromAColumn(indexTwo, false);
+    SelectedCardColumn = indexOne;
+    RefreshSelected(true);
+}
+
+void GamePage::GetAllOpenCardInAColumn(int index) {
+    checkedCardsList.clear();
+    GetCheckedCardsFromAColumn(index, true);
+}
+
+void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect) {
+    if (const CardList* list = Column(column)) {
+        const int start = AbleToMove(column);
+        if (list->empty() || start < 0) return;
+        for (std::size_t k = static_cast<std::size_t>(start); k < list->size(); ++k) {
+            PokerCard* card = (*list)[k];
+            card->SetIsChecking(true);
+            if (iseffect) card->SetDoScale(true);
+            checkedCardsList.push_back(card);
+        }
+    } else if (column == -2 && !washedCardsList.empty()) {
+        PokerCard* top = washedCardsList.back();
+        top->SetIsChecking(true);
+        top->SetScaleEffect(true);
+        checkedCardsList.push_back(top);
+    }
+}
+
+void GamePage::CheckEffectSetFalse() {
+    SetMaskShown(maskForCheck, false);
+    for (PokerCard* card : checkedCardsList) {
+        card->SetIsChecking(false);
+        card->SetScaleEffect(false);
+        card->SetDoScale(false);
+    }
+    checkedCardsList.clear();
+}

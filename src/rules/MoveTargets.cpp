@@ -1,0 +1,198 @@
+// Turning taps, drags and double taps into selections and move attempts.
+#include <cmath>
+#include <string>
+
+#include "data/GameData.h"
+#include "device/Debugger.h"
+#include "shell/GameRoot.h"
+#include "table/GameConfig.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+namespace {
+
+void PlaySound(const char* name) {
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot(name);
+}
+
+// Truncation toward zero, then integer division: the column under an x.
+int ColumnUnder(float x, float offset) {
+    return static_cast<int>(x + offset) / 80;
+}
+
+}  // namespace
+
+void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
+    if (GameData::Instance().state != GameState::Playing || IsBusy()) return;
+    CheckEffectSetFalse();
+    if (SelectedCardsList.empty()) {
+        RefreshSelected(true);
+    } else {
+        checkHint = false;
+        SetMaskShown(maskForSelect, false);
+        if (thispokercard) OnPlayerReleased(thispokercard->CardColumn, -1, true, false, true);
+    }
+}
+
+void GamePage::OnPlayerRelease(PokerCard* thispokercard) {
+    if (thispokercard) OnPlayerReleased(thispokercard->CardColumn, -1, true, false, false);
+}
+
+void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
+                                bool cantmovecancelselect, bool) {
+    if (SelectedCardsList.empty()) return;
+    PokerCard* first = SelectedCardsList.front();
+    const int s = first->CardColumn;
+    const bool dragged = first->DragOrNot;
+    SetMaskShown(maskForSelect, false);
+
+    if (cardColumn == s && !dragged) {
+        for (PokerCard* card : SelectedCardsList) {
+            if (card->CurrentDepth() < 350) card->SetCurrentDepth(card->CurrentDepth() + 350);
+            if (card->gameObject()->localScale != GameConfig::CardSelectScale)
+                card->gameObject()->localScale = GameConfig::CardSelectScale;
+        }
+        return;
+    }
+
+    checkHint = false;
+    MoveCanCollect = -1;
+    for (PokerCard* card : SelectedCardsList)
+        card->PlaceAt(card->gameObject()->localPosition);
+
+    float y = 0;
+    if (toColumn == -1) {
+        GameObject* pressed = SelectedCardTransform.Get();
+        const engine::Vec3 p = pressed ? pressed->localPosition : first->CurentPosition();
+        if (dragged) {
+            int best = -1;
+            float bestDistance = 800;
+            const float x = first->CurentPosition().x;
+            for (int c = 0; c < 10; ++c) {
+                if (c == s ||
+                    !PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)].isMoveIn_Allowed)
+                    continue;
+                const float distance = std::fabs(ColumnPoint(c).x - x);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = c;
+                }
+            }
+            if (best < 0)
+                toColumn = ColumnUnder(p.x, 393);
+            else
+                toColumn = bestDistance <= 66 ? best : -1;
+        } else {
+            toColumn = ColumnUnder(p.x, 393);
+        }
+        y = p.y;
+    }
+
+    bool moved = false;
+    if (y < 101 && toColumn >= 0 && toColumn <= 9) {
+        if (toColumn == s) {
+            BackToTheOriginalColumnByTween(false);
+        } else if (CardsFromSelectedToPlayPool(toColumn, !dragged)) {
+            PlaySound("put");
+            moved = true;
+            if (SelectedCardsList.empty()) {
+                RefreshColumnMask(s, true);
+                RefreshColumnMask(toColumn, false);
+                CalcColumnSpace(s);
+                RefreshColumnSite(s, false, -1, false, 0);
+                CheckGameOver();
+            }
+        }
+    } else {
+        BackToTheOriginalColumnByTween(false);
+    }
+
+    if (!(cantmovecancelselect && !moved)) {
+        for (PokerCard* card : SelectedCardsList) {
+            card->SetIsSelecting(false);
+            if (card->DragAndDropController) card->DragAndDropController->interactable = false;
+            card->DragOrNot = false;
+        }
+        SelectedCardsList.clear();
+    }
+
+    if (reselect && !dragged && !moved && toColumn != s) {
+        const CardList* column = Column(cardColumn);
+        if (column && !column->empty()) OnPlayerSelected(column->back());
+    }
+}
+
+void GamePage::OnBgClick(engine::Vec3 localPos) {
+    CheckEffectSetFalse();
+    if (localPos.y > 49 || SelectedCardsList.empty()) return;
+    const int c = static_cast<int>((localPos.x + 400) / 80);
+    if (c < 0 || c > 9) return;
+    if (c != SelectedCardsList.front()->CardColumn) {
+        OnPlayerReleased(-1, c, false, false, true);
+        PlaySound("put");
+    } else {
+        BackToTheOriginalColumnByTween(true);
+        SelectedCardsList.clear();
+    }
+}
+
+void GamePage::OnCardAreaRelease(GameObject* go) {
+    if (SelectedCardsList.empty() || !go) return;
+    const int s = SelectedCardsList.front()->CardColumn;
+    const std::string& name = go->name;
+    const std::size_t bar = name.find('_');
+    int n = -1;
+    if (bar != std::string::npos && bar + 1 < name.size()) {
+        const std::string digits = name.substr(bar + 1);
+        if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 2)
+            n = std::stoi(digits);
+    }
+    CardList* column = Column(n);
+    if (!column) {
+        Debugger::Error("OnCardAreaRelease: no column in the name {0}", name);
+        return;
+    }
+    if (!column->empty()) return;
+    checkHint = false;
+    CheckEffectSetFalse();
+    MoveCanCollect = -1;
+    CardsFromSelectedToPlayPool(n, false);
+    RefreshColumnMask(s, true);
+    RefreshColumnMask(n, true);
+    CalcColumnSpace(s);
+    RefreshColumnSite(s, false, -1, true, 0);
+    CalcColumnSpace(n);
+    RefreshColumnSite(n, false, -1, true, 0);
+    SelectedCardsList.clear();
+}
+
+void GamePage::OnPlayerDoubleClick(PokerCard*) {
+    DoubleClickToMove();
+}
+
+void GamePage::OnBgDoubleClick(engine::SpriteWidget*) {
+    DoubleClickToMove();
+}
+
+void GamePage::DoubleClickToMove() {
+    CheckEffectSetFalse();
+    if (SelectedCardsList.empty()) return;
+    const int s = SelectedCardsList.front()->CardColumn;
+    if (!Column(s)) return;
+    const PokerCard* R = SelectedCardsList.front();
+    for (int c = 0; c < 10; ++c) {
+        const CardList* column = Column(c);
+        if (c == s || column->empty()) continue;
+        const PokerCard* last = column->back();
+        if (last->CardSuit != R->CardSuit || last->CardNumber != R->CardNumber + 1) continue;
+        checkHint = false;
+        MoveCanCollect = -1;
+        CardsFromSelectedToPlayPool(c, true);
+        RefreshColumnMask(s, true);
+        CalcColumnSpace(s);
+        RefreshColumnSite(s, false, -1, true, 0);
+        SelectedCardsList.clear();
+        return;
+    }
+}

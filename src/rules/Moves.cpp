@@ -1,0 +1,165 @@
+// The move engine: picking up a column's movable run and putting a run on a column.
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+namespace {
+
+void SetDraggable(PokerCard* card, bool on) {
+    if (card->DragAndDropController) card->DragAndDropController->interactable = on;
+}
+
+}  // namespace
+
+void GamePage::RefreshSelected(bool sound) {
+    if (!SelectedCardsList.empty()) {
+        BackToTheOriginalColumnByTween(true);
+        for (PokerCard* card : SelectedCardsList)
+            card->SetIsSelecting(false);
+        SelectedCardsList.clear();
+    } else {
+        if (CardList* column = Column(SelectedCardColumn)) {
+            const int start = AbleToMove(SelectedCardColumn);
+            if (start >= 0 && start < static_cast<int>(column->size())) {
+                for (auto it = column->begin() + start; it != column->end(); ++it) {
+                    (*it)->FinishMotion();
+                    (*it)->SetIsSelecting(true);
+                    SelectedCardsList.push_back(*it);
+                }
+                column->erase(column->begin() + start, column->end());
+            }
+        }
+        if (sound)
+            if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("select");
+    }
+    if (!SelectedCardsList.empty()) {
+        for (PokerCard* card : SelectedCardsList)
+            SetDraggable(card, true);
+        SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(SelectedCardsList.front()->CardColumn);
+    }
+}
+
+void GamePage::SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column) {
+    for (int c = 0; c < static_cast<int>(PokerCardList_Deal_ParaList.size()); ++c) {
+        PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)];
+        para.isMoveIn_Allowed = false;
+        if (column == -1 || c == column || SelectedCardsList.empty()) continue;
+        const CardList* list = Column(c);
+        if (!list) continue;
+        if (list->empty()) {
+            para.isMoveIn_Allowed = true;
+            continue;
+        }
+        const int wanted = list->back()->CardNumber - 1;
+        para.isMoveIn_Allowed = SelectedCardsList.front()->CardNumber >= wanted &&
+                                wanted >= SelectedCardsList.back()->CardNumber;
+    }
+}
+
+bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) {
+    CardList* target = Column(index);
+    if (!target || SelectedCardsList.empty()) return false;
+    const int s = SelectedCardsList.front()->CardColumn;
+    const int n = static_cast<int>(SelectedCardsList.size());
+    CardList* source = Column(s);
+
+    auto placeInEmpty = [&] {
+        const engine::Vec3 top = ColumnPoint(index);
+        for (int k = 0; k < n; ++k) {
+            PokerCard* card = SelectedCardsList[static_cast<std::size_t>(k)];
+            card->SetIsSelecting(false);
+            card->SetCurrentDepth(5 * (k + 1));
+            card->PlaceAt(top - engine::Vec3{0, 22.f * static_cast<float>(k), 0});
+            card->CardColumn = index;
+            card->CardIndex = k;
+            SetDraggable(card, false);
+            card->DragOrNot = false;
+            target->push_back(card);
+        }
+    };
+
+    if (target->empty() && index == s) {
+        placeInEmpty();
+    } else if (target->empty()) {
+        StepAction step;
+        step.From = s;
+        step.To = index;
+        step.CardCount = n;
+        step.PreCardIsBack = source && !source->empty() && source->back()->IsBack();
+        StepActions->push_back(step);
+        placeInEmpty();
+        SelectedCardsList.clear();
+        AddMoveCount();
+        ChangeScore(-1);
+        for (int c = 0; c < 10; ++c)
+            CheckLastCard(c);
+    } else {
+        PokerCard* T = target->back();
+        int b = -1;
+        for (int k = n - 1; k >= 0; --k)
+            if (SelectedCardsList[static_cast<std::size_t>(k)]->CardNumber == T->CardNumber - 1) {
+                b = k;
+                break;
+            }
+        if (b < 0) {
+            BackToTheOriginalColumnByTween(quickBackSite);
+            return false;
+        }
+        const float gap =
+            PokerCardList_Deal_ParaList[static_cast<std::size_t>(index)].showDescendingShow;
+        const engine::Vec3 tPos = T->CurentPosition();
+        const int tDepth = T->CurrentDepth();
+        const int tIndex = T->CardIndex;
+        for (int f = 1; f <= n - b; ++f) {
+            PokerCard* card = SelectedCardsList[static_cast<std::size_t>(b + f - 1)];
+            card->SetIsSelecting(false);
+            card->SetCurrentDepth(tDepth + 5 * f);
+            card->PlaceAt(tPos - engine::Vec3{0, static_cast<float>(f) * gap, 0});
+            card->CardColumn = index;
+            card->CardIndex = tIndex + f;
+            SetDraggable(card, false);
+            card->DragOrNot = false;
+            target->push_back(card);
+        }
+        if (HasCompletedRun(index)) MoveCanCollect = index;
+
+        StepAction step;
+        step.From = s;
+        step.To = index;
+        step.CardCount = n - b;
+        if (b == 0 && source && !source->empty() && source->back()->IsBack()) {
+            step.PreCardIsBack = true;
+            CheckLastCard(s);
+        }
+        StepActions->push_back(step);
+        ChangeScore(-1);
+        AddMoveCount();
+
+        SelectedCardsList.erase(SelectedCardsList.begin() + b, SelectedCardsList.end());
+        if (!SelectedCardsList.empty()) BackToTheOriginalColumnByTween(quickBackSite);
+        if (MoveCanCollect == index) {
+            RefreshColumnMask(index, true);
+            CalcColumnSpace(index);
+            RefreshColumnSite(index, 0.3f, 0.f, true);
+            return true;
+        }
+    }
+    if (SelectedCardsList.empty())
+        for (int c = 0; c < 10; ++c)
+            CheckLastCard(c);
+    RefreshColumnMask(index, true);
+    CalcColumnSpace(index);
+    RefreshColumnSite(index, 0.3f, 0.f, false);
+    return true;
+}
+
+void GamePage::CheckLastCard(int columu) {
+    CardList* column = Column(columu);
+    if (!column || column->empty() || !column->back()->IsBack()) return;
+    PokerCard* card = column->back();
+    // Nothing prevents a second call before the flip lands; one flip is enough.
+    if (card->IsMoving()) return;
+    card->SetIsMoving(true);
+    card->StartSequence(card->BackToOpenProcess(0.08f, 0, true));
+}

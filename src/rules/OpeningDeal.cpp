@@ -1,0 +1,113 @@
+// Preparing a game when the page is shown, the game-state machine and the opening deal.
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "data/SavedGameCheck.h"
+#include "device/Debugger.h"
+#include "engine/core/Time.h"
+#include "shell/ButtonEle.h"
+#include "table/GameConfig.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+void GamePage::IntialGame() {
+    GameData& data = GameData::Instance();
+    if (data.IsContinue && !SavedGameCheck::BoardFits(data.PokerCardOptionsLists)) {
+        // A damaged board never reaches the table: a new game of the same variant instead.
+        Debugger::Error("Saved game cannot be continued; starting a new game of variant {0}",
+                        data.playMode);
+        data.IsContinue = false;
+        StepActions->clear();
+        ClearLists();
+        InitCards();
+    } else if (data.IsContinue) {
+        GameDataGet();
+        for (int c = 0; c < 10; ++c)
+            RefreshColumnMask(c, true);
+        RefreshAllColumnSite(true);
+    } else {
+        StepActions->clear();
+        if (data.IsRestart) {
+            score = 0;
+            clockTime = 0;
+            if (stepCountsNumber) stepCountsNumber->SetText("0");
+            ShowScore();
+            CaculateTime(clockTime);
+            SetMaskShown(maskForDealCard, true);
+            CheckEffectSetFalse();
+            if (SavedGameCheck::RestartListFits(data.PokerCardsListForRestart)) {
+                ClearLists();
+                InitialRestartCards();
+            } else {
+                ClearLists();
+                InitCards();
+            }
+            data.Intial();
+        } else {
+            InitCards();
+        }
+    }
+    score = data.score;
+    ShowScore();
+    ShowHighScore();
+}
+
+void GamePage::GameUpdate() {
+    const float dt = engine::Time::deltaTime();
+    popStepTime -= dt;
+    GameData& data = GameData::Instance();
+    if (washedCardsList.size() == 104) {
+        initialCardsList.clear();
+        if (PlayerData::Instance().NotFirstGame) data.state = GameState::Start;
+    }
+    if (data.state == GameState::Start) {
+        DealCards();
+        if (dealCardTime > 0) {
+            dealCardTime -= dt;
+        } else {
+            for (int c = 0; c < 10; ++c)
+                CardListAbleToMoveNumber[static_cast<std::size_t>(c)] =
+                    static_cast<int>(Column(c)->size()) - 1;
+            data.state = GameState::Playing;
+            SetMaskShown(maskForDealCard, false);
+        }
+    }
+    if (data.state == GameState::Playing) AdvanceClock(dt);
+}
+
+void GamePage::DealCards() {
+    if (washedCardsList.size() != 104) return;
+    float d = 0;
+    for (int i = 0; i < 54; ++i) {
+        PokerCard* card = washedCardsList.back();
+        const int c = i % 10;
+        const int r = i / 10;
+        CardList& column = *Column(c);
+        card->CardColumn = c;
+        card->CardIndex = r;
+        if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
+        card->IsInGamePool = true;
+        if (card->DragAndDropController) card->DragAndDropController->interactable = false;
+        card->DragOrNot = false;
+        card->SetMoveDelay(d);
+        const engine::Vec3 target{ColumnPoint(c).x,
+                                  49 - GameConfig::DealNotShowSpace * static_cast<float>(r), 0};
+        card->SetCurrentDepth(770 - 5 * i);
+        card->DealCard(target, d, i > 43, 5 * static_cast<int>(column.size()) + 5, false, i > 43);
+        column.push_back(card);
+        washedCardsList.pop_back();
+        d += 0.07f;
+    }
+    dealCardTime = d;
+    GameData::Instance().IsContinue = false;
+    GameData::Instance().IsRestart = false;
+}
+
+void GamePage::OnBtnTipRelease(GameObject*) {
+    PlayerData::Instance().NotFirstGame = true;
+    GameData::Instance().state = GameState::Start;
+    if (btnTips) {
+        GameObject::Destroy(btnTips->gameObject());
+        btnTips = nullptr;
+    }
+}

@@ -1,0 +1,99 @@
+// Completed King-to-Ace runs leave for the foundation; the win and the loss.
+#include "device/Debugger.h"
+#include "engine/tween/Tween.h"
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+bool GamePage::HasCompletedRun(int column) const {
+    const CardList* list = Column(column);
+    if (!list || list->size() < 13 || list->back()->CardNumber != 1) return false;
+    const std::size_t last = list->size() - 1;
+    for (std::size_t k = 1; k < 13; ++k) {
+        const PokerCard* above = (*list)[last - k];
+        const PokerCard* below = (*list)[last - k + 1];
+        if (above->IsBack() || above->CardSuit != below->CardSuit ||
+            above->CardNumber != below->CardNumber + 1)
+            return false;
+    }
+    return true;
+}
+
+void GamePage::CheckCanCollect() {
+    bool collected = false;
+    for (int c = 0; c < 10; ++c)
+        if (HasCompletedRun(c)) {
+            CollectCard(c, 0);
+            collected = true;
+        }
+    if (!collected) SetMaskShown(maskForDealCard, false);
+}
+
+void GamePage::CollectCard(int index, int) {
+    if (!HasCompletedRun(index)) {
+        Debugger::Error("CollectCard: column {0} holds no completed run", index);
+        return;
+    }
+    CardList& column = *Column(index);
+    StepAction step;
+    step.From = index;
+    step.To = 11;
+    step.CardCount = 13;
+
+    const int m = static_cast<int>(CollectionCardsList_1.size());
+    const int base =
+        (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) + 5;
+    const engine::Vec3 pile = fourthEndPos + engine::Vec3{4.f * static_cast<float>(m / 13), 0, 0};
+    const int n = static_cast<int>(column.size());
+    for (int k = 0; k < 13; ++k) {
+        PokerCard* card = column.back();
+        const float delay = static_cast<float>(card->CardNumber - 1) * 0.03f;
+        engine::Tweens::StopAll(card->gameObject());
+        // A stopped slide never restores the front collider; the card lies face up.
+        if (card->CardBgBoxCollider2D) card->CardBgBoxCollider2D->SetEnabled(true);
+        card->SetCurrentDepth(card->CurrentDepth() + 500);
+        card->StartSequence(card->SetCurrentDepthProcess(delay, 805 - 5 * n + 5 * k));
+        card->MoveTo(pile, 0.1f, delay, base + 5 * k);
+        card->CardColumn = 11;
+        card->CollectOrNot = true;
+        if (card->DragAndDropController) card->DragAndDropController->SetEnabled(false);
+        CollectionCardsList_1.push_back(card);
+        column.pop_back();
+    }
+    if (!column.empty() && column.back()->IsBack()) step.PreCardIsBack = true;
+    if (CollectionCardsList_1.size() < 104) {
+        SetMaskShown(maskForDealCard, true);
+        StartSequence(CollectTimer(0.36f, index));
+    }
+    ChangeScore(100);
+    StepActions->push_back(step);
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("collect");
+    CheckIsWin();
+}
+
+engine::Sequence GamePage::CollectTimer(float seconds, int index) {
+    co_await engine::Wait(seconds);
+    SetMaskShown(maskForDealCard, false);
+    CheckLastCard(index);
+    RefreshColumnInfo(index, false);
+}
+
+void GamePage::CheckIsWin() {
+    if (CollectionCardsList_1.size() == 104) StartSequence(Wait(1.9f));
+}
+
+engine::Sequence GamePage::Wait(float waitTime) {
+    co_await engine::Wait(waitTime);
+    if (screenHooks().showWin) screenHooks().showWin();
+}
+
+bool GamePage::CheckGameOver() {
+    if (MoveCanCollect != -1 || !washedCardsList.empty() || CollectionCardsList_1.size() > 103)
+        return false;
+    OperateHint();
+    if (!HintObjList.empty()) return false;
+    SetMaskShown(maskForCheck, false);
+    if (screenHooks().showGameOver) screenHooks().showGameOver();
+    return true;
+}

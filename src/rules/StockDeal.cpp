@@ -1,0 +1,63 @@
+// Dealing a row of ten cards from the stock.
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+void GamePage::ClickCardBackToOpen(PokerCard*) {
+    CheckEffectSetFalse();
+    if (washedCardsList.size() < 10) return;
+    CancelSelectedCardList(true);
+    bool anyEmpty = false;
+    bool anyCovered = false;
+    for (int c = 0; c < 10; ++c) {
+        if (Column(c)->empty()) anyEmpty = true;
+        if (AbleToMove(c) >= 1) anyCovered = true;
+    }
+    if (anyEmpty && anyCovered) {
+        if (screenHooks().showKingOnlyPrompt) screenHooks().showKingOnlyPrompt();
+        return;
+    }
+    if (IsBusy()) return;
+    checkHint = false;
+    StepAction step;
+    step.From = -2;
+    step.To = -1;
+    step.CardCount = 10;
+    step.PreCardIsBack = false;
+    StepActions->push_back(step);
+    AddMoveCount();
+    ChangeScore(-1);
+
+    float d = 0;
+    for (int i = 0; i < 10; ++i) {
+        PokerCard* card = washedCardsList.back();
+        CardList& column = *Column(i);
+        card->IsInGamePool = true;
+        if (card->DragAndDropController) card->DragAndDropController->interactable = false;
+        card->DragOrNot = false;
+        card->SetMoveDelay(d);
+        card->CardColumn = i;
+        card->CardIndex = static_cast<int>(column.size());
+        if (card->CardBgBoxCollider2D) card->CardBgBoxCollider2D->SetEnabled(false);
+        if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
+        card->SetCurrentDepth(550 - 5 * i);
+        column.push_back(card);
+        RefreshColumnMask(i, false);
+        CalcColumnSpace(i);
+        const engine::Vec3 p =
+            RefreshColumnSite(i, false, static_cast<int>(column.size()) - 1, true, d);
+        card->DealCard(p, d, true, 5 * static_cast<int>(column.size()) + 5, true, false);
+        washedCardsList.pop_back();
+        d += 0.07f;
+    }
+    SetMaskShown(maskForDealCard, true);
+    StartSequence(StockDealTimer(d));
+    RefreshWashedCardListCollider();
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("deal_one");
+}
+
+engine::Sequence GamePage::StockDealTimer(float seconds) {
+    co_await engine::Wait(seconds);
+    CheckCanCollect();
+}

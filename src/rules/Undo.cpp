@@ -1,0 +1,179 @@
+// Unlimited undo: every move, stock deal and removal is taken back step by step.
+#include "device/Debugger.h"
+#include "shell/GameRoot.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+bool StepAction::UodoStep() const {
+    GamePage* page = GamePage::Existing();
+    return page && page->UodoStep(*this);
+}
+
+void GamePage::OnPopStepRelease(GameObject*) {
+    CancelSelectedCardList(true);
+    CheckEffectSetFalse();
+    if (popStepTime > 0) return;
+    checkHint = false;
+    popStepTime = 0.13f;
+    if (StepActions->empty()) return;
+    const StepAction last = StepActions->back();
+    if (!UodoStep(last)) {
+        // A step that no longer fits the board would block every undo behind it.
+        StepActions->pop_back();
+        return;
+    }
+    int change = -1;
+    if (last.To == 11) {
+        SetMaskShown(maskForDealCard, true);
+        StartSequence(UndoFollowUpTimer(0.36f));
+        change = -100;
+    }
+    ChangeScore(change);
+    StepActions->pop_back();
+    AddMoveCount();
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("undo");
+}
+
+engine::Sequence GamePage::UndoFollowUpTimer(float seconds) {
+    co_await engine::Wait(seconds);
+    SetMaskShown(maskForDealCard, false);
+    if (StepActions->empty()) co_return;
+    const StepAction previous = StepActions->back();
+    UodoStep(previous);
+    StepActions->pop_back();
+    // A deal that completed two runs recorded two removals: the second one is taken back
+    // with its points too, before the deal itself.
+    if (previous.To == 11) {
+        ChangeScore(-100);
+        SetMaskShown(maskForDealCard, true);
+        StartSequence(UndoFollowUpTimer(seconds));
+    }
+}
+
+namespace {
+
+// Sends cards that have just been appended to a column back to their slots below P.
+void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, int pDepth,
+              float stagger) {
+    const GamePage::CardList& column = *page.Column(from);
+    engine::Vec3 slot = GamePage::ColumnPoint(from);
+    if (e > 0)
+        slot = column[static_cast<std::size_t>(e) - 1]->TargetPosByTween -
+               engine::Vec3{0, page.GapAbove(from, e), 0};
+    const float run =
+        page.PokerCardList_Deal_ParaList[static_cast<std::size_t>(from)].showDescendingShow;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        if (i > 0) slot -= engine::Vec3{0, run, 0};
+        cards[i]->MoveTo(slot, 0.1f, stagger * static_cast<float>(i),
+                         pDepth + 5 + 5 * static_cast<int>(i));
+    }
+}
+
+}  // namespace
+
+bool GamePage::UodoStep(const StepAction& step) {
+    if (step.From == step.To || step.CardCount < 1) return true;
+    CardList* from = Column(step.From);
+
+    // The card left exposed by the step: face down again when the step had turned it up.
+    auto restoreExposed = [&](int e) {
+        if (e == 0) return 0;
+        PokerCard* P = from->back();
+        P->CardIndex = e - 1;
+        const int depth = P->CurrentDepth();
+        if (step.PreCardIsBack) P->TurnDownAtOnce();
+        return depth;
+    };
+
+    if (from && step.To >= 0 && step.To <= 9) {
+        CardList& to = *Column(step.To);
+        const int count = step.CardCount;
+        if (static_cast<int>(to.size()) < count) {
+            Debugger::Error("Undo: column {0} holds {1} card(s), the step takes {2}", step.To,
+                            to.size(), count);
+            return false;
+        }
+        const int e = static_cast<int>(from->size());
+        const int pDepth = restoreExposed(e);
+        const CardList moved(to.end() - count, to.end());
+        for (int i = 0; i < count; ++i) {
+            PokerCard* card = moved[static_cast<std::size_t>(i)];
+            card->SetCurrentDepth(500 - 5 * (count - i));
+            card->CardColumn = step.From;
+            card->CardIndex = e + i;
+            from->push_back(card);
+        }
+        RefreshColumnMask(step.From, true);
+        CalcColumnSpace(step.From);
+        RefreshColumnSite(step.From, false, e, true, 0);
+        SendHome(*this, moved, step.From, e, pDepth, 0);
+        to.erase(to.end() - count, to.end());
+        RefreshColumnMask(step.To, true);
+        CalcColumnSpace(step.To);
+        RefreshColumnSite(step.To, false, -1, true, 0);
+        return true;
+    }
+
+    if (step.From == -2 && step.To == -1) {
+        for (int c = 0; c < 10; ++c)
+            if (Column(c)->empty()) {
+                Debugger::Error("Undo: column {0} is empty, the stock deal cannot be taken back",
+                                c);
+                return false;
+            }
+        int t = washedCardsList.empty() ? 0 : washedCardsList.back()->CurrentDepth();
+        if (t != 5 * static_cast<int>(washedCardsList.size())) {
+            for (std::size_t k = 0; k < washedCardsList.size(); ++k)
+                washedCardsList[k]->SetCurrentDepth(5 * (static_cast<int>(k) + 1));
+            t = 5 * static_cast<int>(washedCardsList.size());
+        }
+        for (int i = 0; i < 10; ++i) {
+            PokerCard* card = Column(9 - i)->back();
+            card->IsInGamePool = false;
+            card->SetBackTint(false);
+            card->SetCurrentDepth(545 - 5 * i);
+            const int s = static_cast<int>(washedCardsList.size());
+            const engine::Vec3 target =
+                thirdEndPos - engine::Vec3{4.f * static_cast<float>(s / 10), 0, 0};
+            card->StartSequence(card->OpenToBackProcess(target, t + 5 * (i + 1), 0.12f,
+                                                        0.03f * static_cast<float>(i)));
+            card->CardColumn = -2;
+            card->CardIndex = s;
+            washedCardsList.push_back(card);
+        }
+        for (int c = 0; c < 10; ++c)
+            Column(c)->pop_back();
+        RefreshWashedCardListCollider();
+        return true;
+    }
+
+    if (from && step.To == 11) {
+        if (CollectionCardsList_1.size() < 13) {
+            Debugger::Error("Undo: the foundation holds {0} card(s), a removal takes 13",
+                            CollectionCardsList_1.size());
+            return false;
+        }
+        const int e = static_cast<int>(from->size());
+        const int pDepth = restoreExposed(e);
+        const CardList run(CollectionCardsList_1.rbegin(), CollectionCardsList_1.rbegin() + 13);
+        for (int i = 0; i < 13; ++i) {
+            PokerCard* card = run[static_cast<std::size_t>(i)];
+            if (card->DragAndDropController) card->DragAndDropController->SetEnabled(true);
+            card->CollectOrNot = false;
+            card->SetCurrentDepth(565 - 5 * i);
+            card->CardColumn = step.From;
+            card->CardIndex = e + i;
+            from->push_back(card);
+        }
+        RefreshColumnMask(step.From, true);
+        CalcColumnSpace(step.From);
+        RefreshColumnSite(step.From, false, e, true, 0);
+        SendHome(*this, run, step.From, e, pDepth, 0.02f);
+        CollectionCardsList_1.erase(CollectionCardsList_1.end() - 13, CollectionCardsList_1.end());
+        return true;
+    }
+
+    Debugger::Error("Undo: step {0} does not fit the board", step.ToString());
+    return false;
+}

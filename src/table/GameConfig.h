@@ -1,0 +1,20 @@
+#pragma once
+// Card scales and the default gaps of a column, all derived from the resting scale and
+// the card's unscaled height of 114 units.
+#include "engine/core/Math.h"
+
+class GameConfig {
+  public:
+    static constexpr float CardHeight = 114;
+    static constexpr engine::Vec3 CardCommonScale{0.88f, 0.85f, 1};
+    static constexpr engine::Vec3 CardSelectScale{1.1f, 1.1f, 1.1f};
+    // Defined for completeness; no operation applies it.
+    static constexpr engine::Vec3 CardCollectScale{0.88f, 0.85f, 0};
+
+    // Gap below a face-down card.
+    static constexpr float DealNotShowSpace = CardCommonScale.y * CardHeight / 20;
+    // Gap below a face-up card above the movable run.
+    static constexpr float DealShowSpace = CardCommonScale.y * 25.08f;
+    // Gap between two cards of the movable run.
+    static constexpr float DealDescendingShowSpace = CardCommonScale.y * CardHeight * 0.5f;
+};

@@ -1,0 +1,411 @@
+#include "table/GamePage.h"
+
+#include <string>
+
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "data/SavedGameCheck.h"
+#include "device/Debugger.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
+#include "engine/ui/UIRoot.h"
+#include "shell/ButtonEle.h"
+#include "shell/Config.h"
+#include "shell/Extension.h"
+#include "shell/GameRoot.h"
+#include "shell/Res.h"
+#include "shell/ScreenSingleton.h"
+#include "table/DoubleClickButtonEle.h"
+#include "table/PokerCard.h"
+
+using engine::Vec3;
+
+engine::ObjRef<GamePage> GamePage::_instance;
+bool GamePage::IsGamePageShow = false;
+
+namespace {
+
+constexpr engine::Color kCounterColor{0.9296875f, 0.796875f, 0.33203125f, 1};
+
+float DesignY(float k) {
+    return Config::CalcWidth() * k / 480.f;
+}
+
+GameObject* BasePanelObject() {
+    if (GameRoot* root = GameRoot::Instance(); root && root->BasePanel)
+        return root->BasePanel->gameObject();
+    engine::UIRoot* ui = engine::UIRoot::First();
+    return ui ? ui->gameObject() : nullptr;
+}
+
+}  // namespace
+
+GamePage::ScreenHooks& GamePage::screenHooks() {
+    static ScreenHooks hooks;
+    return hooks;
+}
+
+GamePage* GamePage::Instance() {
+    if (GamePage* page = _instance.Get()) return page;
+    if (engine::Engine* e = engine::Engine::Current())
+        e->AtShutdown([] {
+            IsGamePageShow = false;
+            BaseGamePage::Current = nullptr;
+        });
+    return ScreenSingleton(_instance, "GamePage", GameRoot::UI);
+}
+
+GamePage* GamePage::Existing() {
+    return _instance.Get();
+}
+
+void GamePage::DestroyPage() {
+    GamePage* page = _instance.Get();
+    if (!page) return;
+    page->gameObject()->SetActive(false);
+    _instance.Reset(nullptr);
+    if (BaseGamePage::Current == page) BaseGamePage::Current = nullptr;
+    GameObject::Destroy(page->gameObject());
+}
+
+GamePage::CardList* GamePage::Column(int c) {
+    if (c < 0 || c >= static_cast<int>(DealCardsTotalList.size())) return nullptr;
+    return DealCardsTotalList[static_cast<std::size_t>(c)];
+}
+
+const GamePage::CardList* GamePage::Column(int c) const {
+    if (c < 0 || c >= static_cast<int>(DealCardsTotalList.size())) return nullptr;
+    return DealCardsTotalList[static_cast<std::size_t>(c)];
+}
+
+int GamePage::AbleToMove(int c) const {
+    if (c < 0 || c >= static_cast<int>(CardListAbleToMoveNumber.size())) return -1;
+    return CardListAbleToMoveNumber[static_cast<std::size_t>(c)];
+}
+
+bool GamePage::MaskShown(const engine::SpriteWidget* mask) const {
+    return mask && mask->gameObject()->activeSelf();
+}
+
+void GamePage::SetMaskShown(engine::SpriteWidget* mask, bool shown) {
+    if (mask) mask->gameObject()->SetActive(shown);
+}
+
+void GamePage::Initialize() {
+    BaseGamePage::Initialize();
+    gamePageBackground = GameData::Instance().background;
+    const float H = Config::CalcWidth();
+    GameObject* basePanel = BasePanelObject();
+
+    bg = Extension::AddUISprite(backContainer->gameObject(), "bg", "GameScreen", "bg_green", 0,
+                                {0, 0});
+    if (bg) bg->SetSize(800, H);
+    GameObject* bgGo = bg ? bg->gameObject() : backContainer->gameObject();
+
+    GameObject* surface = Extension::AddGo(bgGo, "bgDoubleClickButton");
+    bgDoubleClickButton = surface->AddComponent<DoubleClickButtonEle>();
+    bgDoubleClickButton->Initialize("GameScreen", "bg_green", 0, {0, 0});
+    engine::ObjRef<GamePage> self(this);
+    bgDoubleClickButton->OnBgDoubleClick = [self](engine::SpriteWidget* s) {
+        if (auto* p = self.Get()) p->OnBgDoubleClick(s);
+    };
+    bgDoubleClickButton->OnClick = [self](Vec3 pos) {
+        if (auto* p = self.Get()) p->OnBgClick(pos);
+    };
+    bgDoubleClickButton->OnBgDragStart = [self](Vec3 pos) {
+        if (auto* p = self.Get()) p->OnBgDragStart(pos);
+    };
+    bgDoubleClickButton->OnBgDrag = [self](Vec3 delta) {
+        if (auto* p = self.Get()) p->OnBgDrag(delta);
+    };
+    bgDoubleClickButton->OnBgDragEnd = [self] {
+        if (auto* p = self.Get()) p->OnBgDragEnd();
+    };
+    if (bgDoubleClickButton->DoubleClickSprite)
+        bgDoubleClickButton->DoubleClickSprite->color =
+            engine::Color::White() - engine::Color{0, 0, 0, 0.98039216f};
+
+    gameContainer->clipSize = {800, H};
+    backContainer->clipSize = {800, H};
+    if (basePanel) {
+        Extension::SetAnchor(gameContainer->gameObject(), basePanel);
+        Extension::SetAnchor(backContainer->gameObject(), basePanel);
+    }
+    if (bg) Extension::SetAnchor(bg->gameObject(), backContainer->gameObject());
+    if (bg && bgDoubleClickButton->DoubleClickSprite)
+        Extension::SetAnchor(surface, bg->gameObject());
+
+    thirdEndPos = {275, 163, 0};
+    fourthEndPos = {352, 163, 0};
+
+    BuildCounters();
+    BuildButtons();
+    GameContainerGo = Extension::AddGo(gameContainer->gameObject(), "gameContainerGo");
+    BuildPlaceholders();
+
+    DealCardsTotalList = {&dealCardsList_1, &dealCardsList_2, &dealCardsList_3, &dealCardsList_4,
+                          &dealCardsList_5, &dealCardsList_6, &dealCardsList_7, &dealCardsList_8,
+                          &dealCardsList_9, &dealCardsList_10};
+    PokerCardList_Deal_ParaList.assign(10, PokerCardList_Deal_Para{});
+    SelectedCardColumn = -2;
+
+    BuildMasks();
+    StepActions->clear();
+
+    if (!PlayerData::Instance().NotFirstGame) {
+        frontContainer->sortingOrder = 2;
+        if (basePanel) Extension::SetAnchor(frontContainer->gameObject(), basePanel);
+        GameObject* tip = Extension::AddGo(frontContainer->gameObject(), "btnTips");
+        btnTips = tip->AddComponent<ButtonEle>();
+        btnTips->Initialize(800, {0, 0}, Res::SpriteGet("HelpScreen", "solitaire_tip"), nullptr,
+                            "");
+        btnTips->OnRelease = [self](GameObject* go) {
+            if (auto* p = self.Get()) p->OnBtnTipRelease(go);
+        };
+        if (btnTips->_buttonGo && basePanel) Extension::SetAnchor(btnTips->_buttonGo, basePanel);
+    }
+}
+
+void GamePage::BuildCounters() {
+    GameObject* parent = bg ? bg->gameObject() : backContainer->gameObject();
+    struct Counter {
+        const char* icon;
+        const char* sprite;
+        float iconX;
+        const char* label;
+        float labelX;
+        engine::Pivot pivot;
+        engine::Label** field;
+    };
+    const Counter counters[] = {
+        {"stepIcon", "step", -241, "stepCountsNumber", -226, engine::Pivot::Left,
+         &stepCountsNumber},
+        {"scoreIcon", "score", -157, "scoreValueNumber", -139, engine::Pivot::Left,
+         &scoreValueNumber},
+        {"clockIcon", "time", -39, "clockValueNumber", 28, engine::Pivot::Center,
+         &clockValueNumber},
+        {"highScoreIcon", "highscore", 104, "highScoreValueNumber", 132, engine::Pivot::Left,
+         &highScoreValueNumber},
+    };
+    for (const Counter& c : counters) {
+        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1, {c.iconX, DesignY(142)});
+        engine::Label* label = Extension::AddTTLabel(
+            parent, c.label, Res::Arial(), 24, {c.labelX, DesignY(137)}, 2,
+            engine::Label::Overflow::ResizeFreely, engine::Label::Alignment::Automatic, c.pivot);
+        if (label) label->color = kCounterColor;
+        *c.field = label;
+    }
+    if (stepCountsNumber) stepCountsNumber->SetText("0");
+    if (scoreValueNumber)
+        scoreValueNumber->SetText(GameData::Instance().playMode == 3 ? "-52" : "0");
+    if (clockValueNumber) clockValueNumber->SetText("00:00:00");
+    if (highScoreValueNumber) highScoreValueNumber->SetText("0");
+}
+
+void GamePage::BuildButtons() {
+    GameObject* parent = bg ? bg->gameObject() : backContainer->gameObject();
+    engine::ObjRef<GamePage> self(this);
+    auto make = [&](const char* name, float x, float y, const char* sprite, const char* pressSprite,
+                    bool silent, ButtonEle::Action action) {
+        GameObject* go = Extension::AddGo(parent, name);
+        auto* b = go->AddComponent<ButtonEle>();
+        b->Initialize(2, {x, y}, Res::SpriteGet("GameScreen", sprite),
+                      Res::SpriteGet("GameScreen", pressSprite), silent ? "deal_one" : "");
+        if (silent) b->IsPlaySound = false;
+        b->OnRelease = std::move(action);
+        return b;
+    };
+    btnPopStep = make("btnPopStep", -355, DesignY(205), "btn_operateCancel", "btn_operateCancel_on",
+                      true, [self](GameObject* go) {
+                          if (auto* p = self.Get()) p->OnPopStepRelease(go);
+                      });
+    btnHint = make("btnHint", -355, DesignY(139), "btn_hint", "btn_hint_on", true,
+                   [self](GameObject* go) {
+                       if (auto* p = self.Get()) p->OnHintRelease(go);
+                   });
+    // Right of the undo button, level with it: clear of the counters, the stock, the
+    // foundation and the columns at every supported screen height.
+    btnPause = make("btnPause", -295, DesignY(205), "btn_pause", "btn_pause_on", false,
+                    [self](GameObject* go) {
+                        if (auto* p = self.Get()) p->OnPauseRelease(go);
+                    });
+}
+
+void GamePage::BuildPlaceholders() {
+    engine::ObjRef<GamePage> self(this);
+    Sprite slot = Res::SpriteGet("GameScreen", "bg_card");
+    GameObject* reset = Extension::AddGo(GameContainerGo, "btnResetBackCards");
+    btnResetBackCards = reset->AddComponent<ButtonEle>();
+    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y + 5}, slot, nullptr, "");
+    btnResetBackCards->IsPlaySound = false;
+    for (int c = 0; c < 10; ++c) {
+        GameObject* go = Extension::AddGo(GameContainerGo, "carddealPosition_" + std::to_string(c));
+        auto* b = go->AddComponent<ButtonEle>();
+        b->Initialize(1, {ColumnPoint(c).x, 53}, slot, nullptr, "");
+        b->IsPlaySound = false;
+        b->OnRelease = [self](GameObject* g) {
+            if (auto* p = self.Get()) p->OnCardAreaRelease(g);
+        };
+        dealcardbgground[static_cast<std::size_t>(c)] = b;
+    }
+    Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
+                           {fourthEndPos.x, fourthEndPos.y + 5});
+}
+
+void GamePage::BuildMasks() {
+    const engine::UIRoot* ui = engine::UIRoot::First();
+    const float width = ui ? static_cast<float>(ui->manualWidth) : 800.f;
+    const Vec2 size{width, Config::CalcWidth()};
+    GameObject* basePanel = BasePanelObject();
+    auto make = [&](const char* name, int depth, engine::Color color) {
+        engine::SpriteWidget* m =
+            Extension::AddUISprite(gameContainer->gameObject(), name, "TRoot", "white10_10", depth,
+                                   {0, 0}, engine::Vec4{2, 2, 2, 2}, size);
+        if (m) m->color = color;
+        return m;
+    };
+    maskForDealCard = make("maskForDealCard", 350, {0, 0, 0, 0.01f});
+    if (maskForDealCard) Extension::AddCollider(maskForDealCard);
+    maskForSelect = make("maskForSelect", 350, {0, 0, 0, 0.01f});
+    if (maskForSelect) {
+        Extension::AddCollider(maskForSelect);
+        if (basePanel) Extension::SetAnchor(maskForSelect->gameObject(), basePanel);
+        SetMaskShown(maskForSelect, false);
+    }
+    maskForCheck = make("maskForCheck", 500, {0, 0, 0, 0.5f});
+    if (maskForCheck) {
+        if (basePanel) Extension::SetAnchor(maskForCheck->gameObject(), basePanel);
+        SetMaskShown(maskForCheck, false);
+    }
+}
+
+void GamePage::Show(bool dispaly) {
+    BaseGamePage::Show(dispaly);
+    BaseGamePage::Current = dispaly ? this : nullptr;
+    checkHint = false;
+    if (CardListAbleToMoveNumber.size() <= 10)
+        CardListAbleToMoveNumber.insert(CardListAbleToMoveNumber.end(), 10, -1);
+    if (dispaly) {
+        if (GameRoot* root = GameRoot::Instance()) root->InPlayScene = true;
+        IsGamePageShow = true;
+        IntialGame();
+    } else {
+        IsGamePageShow = false;
+        CancelSelectedCardList(true);
+        GameDataSave();
+        gameObject()->SetActive(false);
+        if (_instance.Get() == this) _instance.Reset(nullptr);
+        GameObject::Destroy(gameObject());
+    }
+    if (washedCardsList.size() != 104 && MaskShown(maskForDealCard))
+        SetMaskShown(maskForDealCard, false);
+}
+
+void GamePage::SetActive() {
+    gameObject()->SetActive(true);
+    IsGamePageShow = true;
+}
+
+void GamePage::OnPauseRelease(GameObject*) {
+    if (screenHooks().showPause) screenHooks().showPause();
+}
+
+void GamePage::Update() {
+    BaseGamePage::Update();
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (btnTips && btnTips->gameObject()->activeInHierarchy()) {
+        OnBtnTipRelease(btnTips->gameObject());
+        return;
+    }
+    GameRoot* root = GameRoot::Instance();
+    if (!MaskShown(maskForDealCard) && !MaskShown(maskForSelect) && root &&
+        root->CurLayer() == GameRoot::UI)
+        OnPauseRelease(nullptr);
+}
+
+void GamePage::OnDestroy() {
+    BaseGamePage::OnDestroy();
+    if (_instance.Get() == this) _instance.Reset(nullptr);
+}
+
+void GamePage::GameDataSave() {
+    CancelSelectedCardList(true);
+    GameData& data = GameData::Instance();
+    data.PokerCardOptionsLists.assign(12, {});
+    auto entry = [](PokerCard* card, int id, int column) {
+        PokerCardOptions o;
+        o.Id = id;
+        o.CardSuit = card->CardSuit;
+        o.CardNumber = card->CardNumber;
+        o.CardColumn = column;
+        o.CardPosition = card->CurentPosition();
+        o.Isback = card->IsBack();
+        return o;
+    };
+    for (std::size_t i = 0; i < washedCardsList.size(); ++i) {
+        PokerCardOptions o = entry(washedCardsList[i], static_cast<int>(i), -2);
+        o.Isback = true;
+        data.PokerCardOptionsLists[0].push_back(o);
+    }
+    for (int c = 0; c < 10; ++c) {
+        CardList* column = Column(c);
+        if (!column) continue;
+        for (std::size_t k = 0; k < column->size(); ++k) {
+            PokerCard* card = (*column)[k];
+            card->FinishMotion();
+            data.PokerCardOptionsLists[static_cast<std::size_t>(c) + 1].push_back(
+                entry(card, static_cast<int>(k), c));
+        }
+    }
+    for (std::size_t k = 0; k < CollectionCardsList_1.size(); ++k) {
+        PokerCard* card = CollectionCardsList_1[k];
+        card->FinishMotion();
+        data.PokerCardOptionsLists[11].push_back(entry(card, static_cast<int>(k), 11));
+    }
+    data.stepActions = StepActions;
+    data.Save();
+}
+
+void GamePage::GameDataGet() {
+    ClearLists();
+    GameData& data = GameData::Instance();
+    for (std::size_t n = 0; n < data.PokerCardOptionsLists.size() && n <= 11; ++n) {
+        const auto& list = data.PokerCardOptionsLists[n];
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            const PokerCardOptions& o = list[k];
+            PokerCard* card = MakeCard(o.CardSuit, o.CardNumber);
+            if (!card) continue;
+            card->SetCurrentDepth(o.Id * 5 + 5);
+            card->PlaceAt(o.CardPosition);
+            card->SetIsBack(o.Isback);
+            card->CardColumn = o.CardColumn;
+            if (n == 0) {
+                washedCardsList.push_back(card);
+            } else if (n <= 10) {
+                card->CardIndex = static_cast<int>(k);
+                if (card->IsBack()) {
+                    if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
+                    card->SetBackTint(true);
+                }
+                card->IsInGamePool = true;
+                Column(static_cast<int>(n) - 1)->push_back(card);
+            } else {
+                card->IsInGamePool = true;
+                CollectionCardsList_1.push_back(card);
+            }
+        }
+        if (n == 0) RefreshWashedCardListCollider();
+    }
+    ShowSteps();
+    if (!data.stepActions) data.stepActions = std::make_shared<std::vector<StepAction>>();
+    SavedGameCheck::DropBadSteps(*data.stepActions);
+    if (!StepActions->empty())
+        StepActions = std::make_shared<std::vector<StepAction>>();
+    else
+        StepActions = data.stepActions;
+    score = data.score;
+    ShowScore();
+    clockTime = static_cast<float>(data.playTotalTime);
+    if (clockValueNumber) clockValueNumber->SetText(data.playTimeShow.value_or("00:00:00"));
+    data.state = GameState::Playing;
+}

@@ -1,0 +1,107 @@
+// Dragging a picked-up run over the table background, and putting a run back.
+#include "table/GameConfig.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+#include "table/UIDragAndDropController.h"
+
+using engine::Vec3;
+
+namespace {
+
+void SetDraggable(PokerCard* card, bool on) {
+    if (card->DragAndDropController) card->DragAndDropController->interactable = on;
+}
+
+}  // namespace
+
+void GamePage::OnBgDragStart(Vec3 localPos) {
+    CheckEffectSetFalse();
+    if (localPos.y > 49 || SelectedCardsList.empty()) return;
+    bgDragDelta = {};
+    const CardList* source = Column(SelectedCardsList.front()->CardColumn);
+    const float gap = source
+                          ? PokerCardList_Deal_ParaList[static_cast<std::size_t>(
+                                                            SelectedCardsList.front()->CardColumn)]
+                                .showDescendingShow
+                          : GameConfig::DealDescendingShowSpace;
+    for (std::size_t k = 0; k < SelectedCardsList.size(); ++k) {
+        PokerCard* card = SelectedCardsList[k];
+        card->PlaceAt(localPos - Vec3{0, static_cast<float>(k) * gap, 0});
+        SetDraggable(card, true);
+        if (k > 0) card->gameObject()->localScale = GameConfig::CardCommonScale;
+    }
+}
+
+void GamePage::OnBgDrag(Vec3 delta) {
+    if (SelectedCardsList.empty()) return;
+    for (PokerCard* card : SelectedCardsList) {
+        card->gameObject()->localPosition += delta;
+        if (card->gameObject()->localScale.x > 0.9f)
+            card->gameObject()->localScale = GameConfig::CardCommonScale;
+    }
+    bgDragDelta += delta;
+}
+
+void GamePage::OnBgDragEnd() {
+    if (SelectedCardsList.empty()) return;
+    PokerCard* first = SelectedCardsList.front();
+    // The flag read here is the one the previous drag of this card left.
+    const float offset = first->DragLeft ? 383.f : 403.f;
+    const int target = static_cast<int>(first->gameObject()->localPosition.x + offset) / 80;
+    for (PokerCard* card : SelectedCardsList) {
+        card->DragOrNot = true;
+        card->DragLeft = bgDragDelta.x <= 0;
+    }
+    OnPlayerReleased(-1, target, false, true, false);
+    SelectedCardsList.clear();
+}
+
+void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
+    if (SelectedCardsList.empty()) return;
+    const int s = SelectedCardsList.front()->CardColumn;
+    CardList* column = Column(s);
+    if (!column) return;
+    const int n = static_cast<int>(column->size());
+    PokerCard* L = n > 0 ? column->back() : nullptr;
+    int lDepth = 0;
+    if (L) {
+        L->CardIndex = n - 1;
+        lDepth = L->CurrentDepth();
+    }
+    for (PokerCard* card : SelectedCardsList) {
+        card->SetIsSelecting(false);
+        // Raised while it travels, above the column it returns to.
+        card->SetCurrentDepth(card->CurrentDepth() + 350);
+        SetDraggable(card, false);
+        card->DragOrNot = false;
+        card->CardIndex = static_cast<int>(column->size());
+        column->push_back(card);
+    }
+    CalcColumnSpace(s);
+    RefreshColumnSite(s, quicksite, n, true, 0);
+    const PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(s)];
+    Vec3 slot = ColumnPoint(s);
+    if (L) {
+        const float gap = L->IsBack()                    ? para.notShowSpace
+                          : L->CardIndex < AbleToMove(s) ? para.showSpace
+                                                         : para.showDescendingShow;
+        slot = L->TargetPosByTween - Vec3{0, gap, 0};
+    }
+    int d = lDepth + 5;
+    for (std::size_t k = 0; k < SelectedCardsList.size(); ++k, d += 5) {
+        PokerCard* card = SelectedCardsList[k];
+        if (k > 0) slot -= Vec3{0, para.showDescendingShow, 0};
+        if (quicksite) {
+            card->PlaceAt(slot);
+            card->SetCurrentDepth(d);
+        } else {
+            card->MoveTo(slot, 0.1f, 0, d);
+        }
+    }
+}
+
+void GamePage::CancelSelectedCardList(bool quick) {
+    if (SelectedCardsList.empty()) return;
+    BackToTheOriginalColumnByTween(quick);
+    SelectedCardsList.clear();
+}

@@ -1,0 +1,410 @@
+#include "table/PokerCard.h"
+
+#include "data/GameData.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventTrigger.h"
+#include "shell/Extension.h"
+#include "shell/GameRoot.h"
+#include "shell/Res.h"
+#include "table/GameConfig.h"
+#include "table/GamePage.h"
+#include "table/ScaleEff.h"
+#include "table/ScaleSpecial.h"
+#include "table/UIDragAndDropController.h"
+
+using engine::Vec3;
+
+namespace {
+
+constexpr engine::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+engine::SpriteWidget* AddPiece(GameObject* parent, const std::string& name, Sprite sprite) {
+    GameObject* go = Extension::AddGo(parent, name);
+    auto* w = go->AddComponent<engine::SpriteWidget>();
+    w->sprite = sprite;
+    w->MakePixelPerfect();
+    return w;
+}
+
+// The card template: root (card, pulse, nudge) / Content (front background with the front
+// collider, rank, suit) and the back with its own collider. The front's touch trigger is
+// added before the drag controller so that a press picks the run up before the controller
+// sees it, letting the same touch go on into a drag.
+GameObject* BuildCard(GameObject* parent) {
+    GameObject* root = Extension::AddGo(parent, PokerCard::TemplateName);
+    auto* card = root->AddComponent<PokerCard>();
+    root->AddComponent<ScaleEff>();
+    root->AddComponent<ScaleSpecial>();
+    engine::ObjRef<PokerCard> ref(card);
+
+    GameObject* content = Extension::AddGo(root, "Content");
+    engine::SpriteWidget* front =
+        AddPiece(content, "CardBg", Res::SpriteGet("GameScreen", "card_front"));
+    front->gameObject()->AddComponent<engine::BoxCollider>();
+    auto* frontTouch = front->gameObject()->AddComponent<engine::EventTrigger>();
+    frontTouch->onPress.push_back([ref] {
+        if (auto* c = ref.Get()) c->OnSeclected();
+    });
+    frontTouch->onRelease.push_back([ref] {
+        if (auto* c = ref.Get()) c->OnReleased();
+    });
+    frontTouch->onDoubleClick.push_back([ref] {
+        if (auto* c = ref.Get()) c->OnDoubleClick();
+    });
+    front->gameObject()->AddComponent<UIDragAndDropController>();
+    AddPiece(content, "CardNumber", nullptr);
+    AddPiece(content, "CardSuit", nullptr);
+
+    engine::SpriteWidget* back =
+        AddPiece(root, "CardBack", Res::SpriteGet("Setting", "bg_cardback"));
+    back->gameObject()->AddComponent<engine::BoxCollider>();
+    auto* backTouch = back->gameObject()->AddComponent<engine::EventTrigger>();
+    backTouch->onPress.push_back([ref] {
+        if (auto* c = ref.Get()) c->OnCardbackPressed();
+    });
+    return root;
+}
+
+std::string SuitSpriteStem(Suit suit) {
+    switch (suit) {
+        case Suit::Spade:
+            return "card_spade";
+        case Suit::Heart:
+            return "card_heart";
+        case Suit::Club:
+            return "card_club";
+        case Suit::Diamond:
+            return "card_diamond";
+    }
+    return {};
+}
+
+}  // namespace
+
+void PokerCard::RegisterTemplate() {
+    Res::RegisterTemplate(TemplateName, BuildCard);
+}
+
+void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
+    mTransform = gameObject();
+    mTransform->name = std::string(ToString(cardSuit)) + std::to_string(cardNumber);
+    mTransform->localScale = GameConfig::CardCommonScale;
+    CardScaleEff = mTransform->GetComponent<ScaleEff>();
+    CardScaleSpecial = mTransform->GetComponent<ScaleSpecial>();
+    if (CardScaleSpecial) CardScaleSpecial->localScale = GameConfig::CardCommonScale;
+    if (CardScaleEff) CardScaleEff->Init(1.05f, 0.95f, 0.2f, false);
+
+    Content = mTransform->GetChild(0);
+    GameObject* front = Content ? Content->GetChild(0) : nullptr;
+    GameObject* number = Content ? Content->GetChild(1) : nullptr;
+    GameObject* suit = Content ? Content->GetChild(2) : nullptr;
+    GameObject* back = mTransform->GetChild(1);
+    CardBgSprite = front ? front->GetComponent<engine::SpriteWidget>() : nullptr;
+    CardBgBoxCollider2D = front ? front->GetComponentInChildren<engine::BoxCollider>() : nullptr;
+    DragAndDropController =
+        front ? front->GetComponentInChildren<UIDragAndDropController>() : nullptr;
+    CardNumberSprite = number ? number->GetComponent<engine::SpriteWidget>() : nullptr;
+    CardSuitSprite = suit ? suit->GetComponent<engine::SpriteWidget>() : nullptr;
+    CardBackSprite = back ? back->GetComponent<engine::SpriteWidget>() : nullptr;
+    CardBackBoxCollider2D = back ? back->GetComponentInChildren<engine::BoxCollider>() : nullptr;
+
+    CardSuit = cardSuit;
+    CardNumber = cardNumber;
+    const bool black = cardSuit == Suit::Spade || cardSuit == Suit::Club;
+    const bool red = cardSuit == Suit::Heart || cardSuit == Suit::Diamond;
+    if (black || red) {
+        CardColor = black ? "Black" : "Red";
+        const std::string n = std::to_string(cardNumber);
+        if (CardNumberSprite) {
+            CardNumberSprite->sprite = Res::SpriteGet("GameScreen", "card_" + CardColor + n);
+            CardNumberSprite->MakePixelPerfect();
+        }
+        if (CardSuitSprite) {
+            const std::string stem = SuitSpriteStem(cardSuit);
+            CardSuitSprite->sprite =
+                Res::SpriteGet("GameScreen", cardNumber <= 10 ? stem : stem + n);
+            CardSuitSprite->MakePixelPerfect();
+        }
+    }
+
+    cardBackPattern = GameData::Instance().cardback;
+    SetCardBack(cardBackPattern);
+    SetIsBack(true);
+    curentPosition = targetPosition = mTransform->localPosition;
+    CardColumn = -2;
+}
+
+void PokerCard::SetCardBack(GamePageCardBack pattern) {
+    if (!CardBackSprite) return;
+    if (pattern == GamePageCardBack::Red)
+        CardBackSprite->sprite = Res::SpriteGet("Setting", "bg_cardback_fennick");
+    else if (pattern == GamePageCardBack::Yellow)
+        CardBackSprite->sprite = Res::SpriteGet("Setting", "bg_cardback");
+}
+
+void PokerCard::SetActiveFront(bool isActive) {
+    if (CardBgSprite) CardBgSprite->gameObject()->SetActive(isActive);
+    if (CardSuitSprite) CardSuitSprite->gameObject()->SetActive(isActive);
+    if (CardNumberSprite) CardNumberSprite->gameObject()->SetActive(isActive);
+    if (CardBackSprite) CardBackSprite->gameObject()->SetActive(!isActive);
+}
+
+void PokerCard::SetDepth(int depth) {
+    if (CardBgSprite) CardBgSprite->depth = depth;
+    if (CardNumberSprite) CardNumberSprite->depth = depth + 1;
+    if (CardSuitSprite) CardSuitSprite->depth = depth + 2;
+    if (CardBackSprite) CardBackSprite->depth = depth + 3;
+}
+
+void PokerCard::SetMaskEnable(bool showmask) {
+    const engine::Color c = showmask ? kGrey : engine::Color::White();
+    if (CardBgSprite) CardBgSprite->color = c;
+    if (CardSuitSprite) CardSuitSprite->color = c;
+}
+
+void PokerCard::SetBackTint(bool grey) {
+    if (CardBackSprite) CardBackSprite->color = grey ? kGrey : engine::Color::White();
+}
+
+void PokerCard::SetScaleEffect(bool iseffect) {
+    if (CardScaleEff) CardScaleEff->SetEnabled(iseffect);
+    if (!iseffect) gameObject()->localScale = GameConfig::CardCommonScale;
+}
+
+void PokerCard::SetDoScale(bool iseffect) {
+    isDoScale = iseffect;
+    if (iseffect)
+        engine::Tweens::Scale(gameObject(), GameConfig::CardSelectScale, 0.2f)
+            .SetEase(engine::Ease::Linear)
+            .SetRealtime();
+    else
+        gameObject()->localScale = GameConfig::CardCommonScale;
+}
+
+void PokerCard::SetIsSelecting(bool value) {
+    isSelecting = value;
+    if (value) {
+        currentDepth += 350;
+        SetDepth(currentDepth);
+        isClickThisCard = true;
+        if (!isBack) gameObject()->localScale = GameConfig::CardSelectScale;
+    } else {
+        isClickThisCard = false;
+        if (currentDepth > 350) {
+            currentDepth -= 350;
+            SetDepth(currentDepth);
+        }
+        if (!isBack) gameObject()->localScale = GameConfig::CardCommonScale;
+    }
+}
+
+void PokerCard::SetIsChecking(bool value) {
+    isChecking = value;
+    if (value) {
+        currentDepth += 500;
+        SetDepth(currentDepth);
+    } else if (currentDepth > 500) {
+        currentDepth -= 500;
+        SetDepth(currentDepth);
+    }
+}
+
+void PokerCard::SetIsBack(bool value) {
+    isBack = value;
+    if (value) {
+        isMoving = false;
+        isSelecting = false;
+        SetActiveFront(false);
+    } else {
+        isMoving = true;
+        SetActiveFront(true);
+    }
+}
+
+void PokerCard::SetCurrentDepth(int value) {
+    currentDepth = value;
+    SetDepth(value);
+}
+
+void PokerCard::SetCurentPosition(Vec3 value) {
+    curentPosition = value;
+    gameObject()->localPosition = value;
+}
+
+void PokerCard::PlaceAt(Vec3 pos) {
+    targetPosition = pos;
+    SetCurentPosition(pos);
+}
+
+void PokerCard::Nudge() {
+    if (CardScaleSpecial) CardScaleSpecial->SetScaleToScale();
+}
+
+void PokerCard::SetFrontColliderEnabled(bool on) {
+    if (CardBgBoxCollider2D) CardBgBoxCollider2D->SetEnabled(on);
+}
+
+void PokerCard::FinishMotion() {
+    engine::Tweens::CompleteAll(gameObject());
+}
+
+void PokerCard::TurnDownAtOnce() {
+    SetIsBack(true);
+    SetBackTint(true);
+    if (CardBackBoxCollider2D) CardBackBoxCollider2D->SetEnabled(false);
+}
+
+float PokerCard::DealCard(Vec3 localPos, float delay, bool opencard, int depth, bool refreshSite,
+                          bool refreshMask) {
+    constexpr float kMoveTime = 0.07f;
+    StartSequence(DealCardProcess(localPos, kMoveTime, delay, refreshSite, depth, refreshMask));
+    if (opencard) StartSequence(BackToOpenProcess(0.035f, delay, false));
+    return kMoveTime;
+}
+
+engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float delay,
+                                            bool refreshSite, int depth, bool refreshMask) {
+    if (delay > 0) co_await engine::WaitRealtime(delay);
+    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("deal_one");
+    engine::Tweens::MoveLocal(gameObject(), localPos, time)
+        .SetEase(engine::Ease::Linear)
+        .SetRealtime();
+    co_await engine::WaitRealtime(time);
+    SetCurrentDepth(depth);
+    PlaceAt(localPos);
+    if (Content) Content->localScale = Vec3::One();
+    GamePage* page = GamePage::Existing();
+    if (refreshSite && page) page->RefreshColumnMask(CardColumn, true);
+    if (refreshMask && page)
+        if (const auto* column = page->Column(CardColumn))
+            for (PokerCard* c : *column)
+                if (c->IsBack()) c->SetBackTint(true);
+    if (CardBgBoxCollider2D && !CardBgBoxCollider2D->enabled()) SetFrontColliderEnabled(true);
+    Nudge();
+}
+
+engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
+    if (delay > 0) co_await engine::WaitRealtime(delay);
+    if (effect && CardBackSprite)
+        engine::Tweens::ScaleX(CardBackSprite->gameObject(), 0, time)
+            .SetEase(engine::Ease::Linear)
+            .SetRealtime();
+    co_await engine::WaitRealtime(time);
+    isBack = false;
+    isMoving = true;
+    SetActiveFront(true);
+    if (Content) Content->localScale = {0, 1, 1};
+    if (CardBackSprite) {
+        CardBackSprite->gameObject()->SetActive(false);
+        CardBackSprite->gameObject()->localScale = Vec3::One();
+    }
+    if (effect && Content)
+        engine::Tweens::ScaleX(Content, 1, time).SetEase(engine::Ease::Linear).SetRealtime();
+    else if (Content)
+        Content->localScale = Vec3::One();
+    Nudge();
+}
+
+engine::Sequence PokerCard::SetCurrentDepthProcess(float delay, int depth) {
+    if (delay > 0) co_await engine::WaitRealtime(delay);
+    SetCurrentDepth(depth);
+}
+
+void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
+    engine::Tweens::CompleteAll(gameObject());
+    const bool colliderWasOn = CardBgBoxCollider2D && CardBgBoxCollider2D->enabled();
+    SetFrontColliderEnabled(false);
+    engine::ObjRef<PokerCard> self(this);
+    engine::Tweens::MoveLocal(gameObject(), localPos, time)
+        .SetDelay(delay)
+        .SetEase(engine::Ease::Linear)
+        .SetRealtime()
+        .OnComplete([self, colliderWasOn, localPos, depth] {
+            PokerCard* card = self.Get();
+            if (!card) return;
+            card->SetFrontColliderEnabled(colliderWasOn);
+            card->PlaceAt(localPos);
+            card->Nudge();
+            if (depth == KeepDepth) return;
+            card->SetCurrentDepth(depth);
+            GamePage* page = GamePage::Existing();
+            const auto* column = page ? page->Column(card->CardColumn) : nullptr;
+            if (depth < 300 || !column) return;
+            // A card that lands raised renumbers the raised cards of its column on top of
+            // the resting ones above them.
+            int running = 0;
+            for (PokerCard* c : *column) {
+                if (c->currentDepth < 300) {
+                    running = c->currentDepth;
+                } else {
+                    running += 5;
+                    c->SetCurrentDepth(running);
+                }
+            }
+        });
+}
+
+engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float time, float delay) {
+    const int column = CardColumn;
+    if (delay > 0) co_await engine::WaitRealtime(delay);
+    engine::Tweens::MoveLocal(gameObject(), targetPos, time)
+        .SetEase(engine::Ease::Linear)
+        .SetRealtime();
+    co_await engine::WaitRealtime(time * 0.5);
+    if (Content) Content->localScale = Vec3::One();
+    if (GamePage* page = GamePage::Existing()) {
+        page->RefreshColumnMask(column, true);
+        page->CalcColumnSpace(column);
+        page->RefreshColumnSite(column, false, -1, false, 0);
+    }
+    co_await engine::WaitRealtime(time * 0.5);
+    isMoving = false;
+    isBack = true;
+    isSelecting = false;
+    SetActiveFront(false);
+    SetCurrentDepth(depth);
+    PlaceAt(targetPos);
+    if (CardBackSprite) CardBackSprite->gameObject()->localScale = Vec3::One();
+    Nudge();
+}
+
+void PokerCard::OnCardbackPressed() {
+    if (OnCardBackPressAction) OnCardBackPressAction(this);
+}
+
+void PokerCard::OnSeclected() {
+    if (IsInGamePool)
+        if (GamePage* page = GamePage::Existing()) {
+            page->SelectedCardColumn = CardColumn;
+            page->SelectedCardTransform.Reset(gameObject());
+        }
+    if (OnCardSelectedAction) OnCardSelectedAction(this);
+}
+
+void PokerCard::OnReleased() {
+    if (OnCardReleaseAction) OnCardReleaseAction(this);
+}
+
+void PokerCard::OnDoubleClick() {
+    if (OnCardDoubleClickAction) OnCardDoubleClickAction(this);
+}
+
+void PokerCard::Update() {
+    if ((CardScaleEff && CardScaleEff->enabled()) || isDoScale) return;
+    const float dt = engine::Time::deltaTime();
+    Vec3& scale = gameObject()->localScale;
+    if (!isClickThisCard && scale.x != GameConfig::CardCommonScale.x) {
+        scale = {scale.x + TurnSpeed * dt, 1, 1};
+        if (scale.x >= GameConfig::CardCommonScale.x) scale = GameConfig::CardCommonScale;
+    }
+    if (moveDelay > 0) {
+        moveDelay -= dt;
+        return;
+    }
+    if (!isSelecting) {
+        if (DragAndDropController && !DragAndDropController->enabled() && !CollectOrNot)
+            DragAndDropController->SetEnabled(true);
+        if (CardBgSprite && CardBgSprite->depth != currentDepth) SetDepth(currentDepth);
+    }
+}

@@ -1,0 +1,11 @@
+#include "table/ScaleSpecial.h"
+
+void ScaleSpecial::Update() {
+    if (updateCount == 0) {
+        gameObject()->localScale = localScale * 1.01f;
+        updateCount = 1;
+    } else if (updateCount == 1) {
+        gameObject()->localScale = localScale;
+        updateCount = 2;
+    }
+}

@@ -1,0 +1,208 @@
+#include "data/GameData.h"
+#include "table/TableFixture.h"
+
+namespace {
+
+const std::array<std::string, 10> kNoFits = {"D2", "D2", "D2", "D2", "D2",
+                                             "D2", "D2", "D2", "D2", "D2"};
+
+}  // namespace
+
+TEST_F(TableTest, TappingARunThenAnotherColumnMovesItThere) {
+    Open();
+    Arrange({"D2", "D2", "s3 H9", "D2", "D2", "S10", "D2", "D2", "D2", "D2"});
+    app().ClearSounds();
+    TapCard(Col(2).back());
+    EXPECT_EQ(SelectionText(), "H9");
+    TapCard(Col(5).back());
+    EXPECT_EQ(ColumnText(5), "S10 H9");
+    EXPECT_TRUE(page()->SelectedCardsList.empty());
+    const auto sounds = app().Sounds();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "put"), sounds.end());
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(2), "S3");
+}
+
+TEST_F(TableTest, ATapOnAColumnThatDoesNotFitSelectsThatColumnInstead) {
+    Open();
+    Arrange({"D2", "D2", "s3 H9", "D2", "D2", "S4", "D2", "D2", "D2", "D2"});
+    TapCard(Col(2).back());
+    TapCard(Col(5).back());
+    EXPECT_EQ(ColumnText(2), "s3 H9");
+    EXPECT_EQ(SelectionText(), "S4");
+    EXPECT_TRUE(page()->StepActions->empty());
+}
+
+TEST_F(TableTest, ATapOnTheLiftedRunKeepsItLifted) {
+    Open();
+    Arrange({"D2", "D2", "s3 H9 H8", "D2", "D2", "S4", "D2", "D2", "D2", "D2"});
+    TapCard(Col(2).back());
+    ASSERT_EQ(SelectionText(), "H9 H8");
+    const PokerCard* h9 = page()->SelectedCardsList.front();
+    app().Tap(Pos(h9).x, Pos(h9).y + 30);
+    EXPECT_EQ(SelectionText(), "H9 H8");
+    EXPECT_GT(h9->CurrentDepth(), 350);
+}
+
+TEST_F(TableTest, ADragDropsOnTheNearestAcceptingColumnWithin66Units) {
+    struct Case {
+        float distance;
+        bool moves;
+    };
+    for (const Case& c : {Case{60, true}, Case{70, false}}) {
+        Open();
+        auto columns = kNoFits;
+        columns[0] = "s4 S9";
+        columns[3] = "H10";
+        Arrange(columns);
+        const engine::Vec3 from = Pos(Col(0).back());
+        const float toX = GamePage::ColumnPoint(3).x - c.distance;
+        app().Drag(from.x, from.y, toX, from.y, 12);
+        Settle(0.5);
+        EXPECT_EQ(ColumnText(3), c.moves ? "H10 S9" : "H10") << c.distance;
+        EXPECT_EQ(ColumnText(0), c.moves ? "S4" : "s4 S9") << c.distance;
+        if (!c.moves) {
+            EXPECT_FLOAT_EQ(Pos(Col(0).back()).x, GamePage::ColumnPoint(0).x);
+        }
+    }
+}
+
+TEST_F(TableTest, ADragNoColumnAcceptsTriesTheColumnUnderTheCardAndFliesBack) {
+    Open();
+    auto columns = kNoFits;
+    columns[0] = "S9";
+    Arrange(columns);
+    app().Drag(-353, 49, GamePage::ColumnPoint(5).x, 49, 12);
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(0), "S9");
+    EXPECT_EQ(ColumnText(5), "D2");
+    EXPECT_TRUE(page()->SelectedCardsList.empty());
+}
+
+TEST_F(TableTest, ADropOverTheStockRowNeverMoves) {
+    Open();
+    auto columns = kNoFits;
+    columns[0] = "S9";
+    columns[1] = "H10";
+    Arrange(columns);
+    app().Drag(-353, 49, GamePage::ColumnPoint(1).x, 105, 12);
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(0), "S9");
+    EXPECT_EQ(ColumnText(1), "H10");
+}
+
+TEST_F(TableTest, EquallyNearAcceptingColumnsGoToTheLowerOne) {
+    Open();
+    auto columns = kNoFits;
+    columns[0] = "S9";
+    columns[2] = "H10";
+    columns[3] = "D10";
+    Arrange(columns);
+    GamePage& p = *page();
+    p.SelectedCardColumn = 0;
+    p.OnPlayerSelected(Col(0).back());
+    PokerCard* card = p.SelectedCardsList.front();
+    card->gameObject()->localPosition.x =
+        (GamePage::ColumnPoint(2).x + GamePage::ColumnPoint(3).x) / 2;
+    card->DragOrNot = true;
+    p.SelectedCardTransform.Reset(card->gameObject());
+    p.OnPlayerReleased(0, -1, true);
+    EXPECT_EQ(ColumnText(2), "H10 S9");
+}
+
+TEST_F(TableTest, BackgroundTapsTargetTheColumnBandBelowTheCards) {
+    struct Case {
+        float x, y;
+        bool moves;
+    };
+    const Case cases[] = {
+        {-430, 0, true}, {-353, 49, true}, {-353, 49.5f, false}, {-353, 50, false}};
+    for (const Case& c : cases) {
+        Open();
+        auto columns = kNoFits;
+        columns[0] = "H10";
+        columns[4] = "S9";
+        Arrange(columns);
+        page()->SelectedCardColumn = 4;
+        page()->OnPlayerSelected(Col(4).back());
+        page()->OnBgClick({c.x, c.y, 0});
+        EXPECT_EQ(ColumnText(0), c.moves ? "H10 S9" : "H10") << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TableTest, ARealBackgroundTapMovesTheRunThreeTenthsOfASecondLater) {
+    Open();
+    auto columns = kNoFits;
+    columns[0] = "H10";
+    columns[4] = "S9";
+    Arrange(columns);
+    TapCard(Col(4).back());
+    app().Tap(-353, -150);
+    app().RunSeconds(0.2);
+    EXPECT_EQ(ColumnText(0), "H10");
+    app().RunSeconds(0.15);
+    EXPECT_EQ(ColumnText(0), "H10 S9");
+}
+
+TEST_F(TableTest, ADoubleTapSendsTheRunToTheLowestSameSuitCardOneHigher) {
+    struct Case {
+        const char* col3;
+        const char* col6;
+        const char* col3After;
+    };
+    for (const Case& c : {Case{"C8", "C8", "C8 C7 C6"}, Case{"D8", "H8", "D8"}}) {
+        Open();
+        auto columns = kNoFits;
+        columns[1] = "s5 C7 C6";
+        columns[3] = c.col3;
+        columns[6] = c.col6;
+        Arrange(columns);
+        app().DoubleTap(Pos(Col(1)[1]).x, Pos(Col(1)[1]).y + 30);
+        Settle(0.5);
+        EXPECT_EQ(ColumnText(3), c.col3After);
+        EXPECT_EQ(ColumnText(6), c.col6);
+    }
+}
+
+TEST_F(TableTest, ReleasingOnAnEmptyColumnsPlaceholderMovesTheRunThere) {
+    Open();
+    auto columns = kNoFits;
+    columns[0] = "s4 S9";
+    columns[7] = "";
+    Arrange(columns);
+    TapCard(Col(0).back());
+    app().Tap(GamePage::ColumnPoint(3).x, 53 + 48);  // column 3's placeholder holds cards
+    EXPECT_EQ(ColumnText(3), "D2");
+    EXPECT_EQ(ColumnText(0), "s4");
+    EXPECT_EQ(SelectionText(), "S9");
+    app().Tap(GamePage::ColumnPoint(7).x, 53);
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(7), "S9");
+    EXPECT_EQ(ColumnText(0), "S4");
+    EXPECT_TRUE(page()->SelectedCardsList.empty());
+    EXPECT_EQ(page()->StepActions->back().ToString(), "0_7_1_True");
+}
+
+TEST_F(TableTest, ABackgroundDragEndReadsThePreviousDragsDirection) {
+    struct Case {
+        float x;
+        bool left;
+        int target;
+    };
+    for (const Case& c : {Case{-310, false, 1}, Case{-310, true, 0}, Case{-300, true, 1}}) {
+        Open();
+        auto columns = kNoFits;
+        columns[0] = "H10";
+        columns[1] = "H10";
+        columns[5] = "S9";
+        Arrange(columns);
+        GamePage& p = *page();
+        p.SelectedCardColumn = 5;
+        p.OnPlayerSelected(Col(5).back());
+        p.OnBgDragStart({c.x, 0, 0});
+        p.SelectedCardsList.front()->DragLeft = c.left;
+        p.OnBgDragEnd();
+        EXPECT_EQ(ColumnText(c.target), "H10 S9") << c.x << " left " << c.left;
+        EXPECT_TRUE(p.SelectedCardsList.empty());
+    }
+}

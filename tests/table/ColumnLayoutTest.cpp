@@ -1,0 +1,169 @@
+#include <cmath>
+#include "engine/ui/Anchor.h"
+#include "shell/Config.h"
+#include "table/GameConfig.h"
+#include "table/TableFixture.h"
+
+namespace {
+
+std::vector<float> SlotsY(GamePage& p, int c) {
+    std::vector<float> out;
+    for (const PokerCard* card : *p.Column(c))
+        out.push_back(card->TargetPosByTween.y);
+    return out;
+}
+
+const char* kFiveDownAndARun = "s1 s2 s3 s4 s5 SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2 SA";
+
+}  // namespace
+
+TEST_F(TableTest, AFreshColumnNeedsNoCompression) {
+    Open();
+    Arrange({"s1 s2 s3 s4 s5 H9"});
+    const std::vector<float> expected{49, 44.155f, 39.31f, 34.465f, 29.62f, 24.775f};
+    const auto slots = SlotsY(*page(), 0);
+    ASSERT_EQ(slots.size(), expected.size());
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        EXPECT_NEAR(slots[i], expected[i], 1e-3);
+    EXPECT_FLOAT_EQ(page()->PokerCardList_Deal_ParaList[0].notShowSpace,
+                    GameConfig::DealNotShowSpace);
+}
+
+TEST_F(TableTest, ALongColumnIsCompressedToEndOnTheScreensBottomLimit) {
+    struct Case {
+        int width, height;
+        float limit, runGap;
+    };
+    for (const Case& c : {Case{800, 480, -191, 19.2934f}, Case{1280, 768, -191, 19.2934f},
+                          Case{800, 450, -176, 18.0434f}}) {
+        Launch launch;
+        launch.width = c.width;
+        launch.height = c.height;
+        Open(launch);
+        ASSERT_FLOAT_EQ(49 - Config::CalcWidth() * 0.5f, c.limit);
+        Arrange({kFiveDownAndARun});
+        // Loose enough to take any column apart from the full run: keep the run whole.
+        page()->RefreshColumnMask(0, true);
+        page()->CalcColumnSpace(0);
+        page()->RefreshColumnSite(0, true);
+        const PokerCardList_Deal_Para& para = page()->PokerCardList_Deal_ParaList[0];
+        EXPECT_NEAR(para.notShowSpace, 1.6958f, 1e-3) << c.height;
+        EXPECT_NEAR(para.showSpace, 7.4613f, 1e-3) << c.height;
+        EXPECT_NEAR(para.showDescendingShow, c.runGap, 1e-3) << c.height;
+        const auto slots = SlotsY(*page(), 0);
+        EXPECT_NEAR(slots[5], 40.5212f, 1e-3);
+        EXPECT_NEAR(slots.back(), c.limit, 1e-3);
+    }
+}
+
+TEST_F(TableTest, ARunOfOnlyTheLastCardKeepsTheCompressedRunGap) {
+    Open();
+    std::string column;
+    for (int i = 0; i < 50; ++i)
+        column += "s5 ";
+    column += "H4 S9";
+    Arrange({column});
+    const PokerCardList_Deal_Para& para = page()->PokerCardList_Deal_ParaList[0];
+    EXPECT_LT(para.notShowSpace, GameConfig::DealNotShowSpace);
+    // Step 6 does not run: the run gap is the default shrunk by the same 5 % steps.
+    const float steps =
+        (GameConfig::DealNotShowSpace - para.notShowSpace) / (GameConfig::DealNotShowSpace * 0.05f);
+    EXPECT_NEAR(para.showDescendingShow,
+                GameConfig::DealDescendingShowSpace * (1 - 0.05f * std::round(steps)), 1e-3);
+    EXPECT_GE(SlotsY(*page(), 0).back(), 49 - Config::CalcWidth() * 0.5f - 0.001f);
+}
+
+TEST_F(TableTest, TheMovableRunEndsAtTheFirstBreakAndTheRestIsGrey) {
+    Open();
+    Arrange({"s4 S9 S7 S6"});
+    EXPECT_EQ(page()->AbleToMove(0), 2);
+    const auto& col = Col(0);
+    const engine::Color grey{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(col[1]->CardBgSprite->color, grey);
+    EXPECT_EQ(col[1]->CardSuitSprite->color, grey);
+    EXPECT_EQ(col[1]->CardNumberSprite->color, engine::Color::White());
+    EXPECT_EQ(col[2]->CardBgSprite->color, engine::Color::White());
+    EXPECT_EQ(col[3]->CardBgSprite->color, engine::Color::White());
+}
+
+TEST_F(TableTest, APickedUpRunMayBeDroppedWhereItsRankFits) {
+    Open();
+    Arrange({"C10", "D6", "S5", "s2 H9 H8 H7 H6 H5", "", "S10", "H3"});
+    GamePage& p = *page();
+    p.SelectedCardColumn = 3;
+    p.RefreshSelected(false);
+    const bool expected[] = {true, true, false, false, true, true, false, true, true, true};
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(p.PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)].isMoveIn_Allowed,
+                  expected[c])
+            << "column " << c;
+    p.SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(-1);
+    for (const auto& para : p.PokerCardList_Deal_ParaList)
+        EXPECT_FALSE(para.isMoveIn_Allowed);
+}
+
+TEST_F(TableTest, OnlyTheStocksTopCardTakesTouches) {
+    Open();
+    Arrange({}, "s1 s2 s3");
+    const auto& stock = page()->washedCardsList;
+    EXPECT_FALSE(stock[0]->CardBackBoxCollider2D->enabled());
+    EXPECT_FALSE(stock[1]->CardBackBoxCollider2D->enabled());
+    EXPECT_TRUE(stock[2]->CardBackBoxCollider2D->enabled());
+}
+
+TEST_F(TableTest, TheScreenFollowsTheDesignHeightWhileTheTableStays) {
+    Launch launch;
+    launch.width = 800;
+    launch.height = 450;
+    Open(launch);
+    StartGame(1);
+    auto y = [&](const char* path) {
+        const engine::GameObject* o = app().Find(std::string("GamePage/BackContainer/bg/") + path);
+        return o ? o->localPosition.y : -9999.f;
+    };
+    EXPECT_FLOAT_EQ(y("stepIcon"), 133.125f);
+    EXPECT_FLOAT_EQ(y("scoreValueNumber"), 128.4375f);
+    EXPECT_FLOAT_EQ(y("btnPopStep"), 192.1875f);
+    EXPECT_FLOAT_EQ(y("btnHint"), 130.3125f);
+    EXPECT_FLOAT_EQ(Pos(Col(4)[0]).y, 49);
+    EXPECT_FLOAT_EQ(Pos(page()->washedCardsList[0]).y, 163);
+}
+
+// The pause button overlaps no counter, button, the stock, the foundation or a column.
+TEST_F(TableTest, ThePauseButtonSitsClearOfEverythingElse) {
+    for (int height : {480, 450, 337}) {
+        Launch launch;
+        launch.width = 800;
+        launch.height = height;
+        Open(launch);
+        StartGame(1);
+        engine::Rect pause;
+        ASSERT_TRUE(engine::Anchor::WorldRectOf(
+            app().Find("GamePage/BackContainer/bg/btnPause/_buttonGo"), pause));
+        auto overlaps = [&](const engine::GameObject* o) {
+            engine::Rect r;
+            if (!engine::Anchor::WorldRectOf(o, r)) return false;
+            return r.left < pause.right && pause.left < r.right && r.bottom < pause.top &&
+                   pause.bottom < r.top;
+        };
+        for (const char* name :
+             {"stepIcon", "stepCountsNumber", "scoreIcon", "scoreValueNumber", "clockIcon",
+              "clockValueNumber", "highScoreIcon", "highScoreValueNumber", "btnPopStep/_buttonGo",
+              "btnHint/_buttonGo"})
+            EXPECT_FALSE(overlaps(app().Find(std::string("GamePage/BackContainer/bg/") + name)))
+                << name << " at height " << height;
+        std::vector<const PokerCard*> cards(page()->washedCardsList.begin(),
+                                            page()->washedCardsList.end());
+        for (int c = 0; c < 10; ++c)
+            cards.insert(cards.end(), Col(c).begin(), Col(c).end());
+        for (const PokerCard* card : cards)
+            EXPECT_FALSE(overlaps(card->CardBgSprite->gameObject()) ||
+                         overlaps(card->CardBackSprite->gameObject()))
+                << CardText(card) << " at height " << height;
+        for (const char* name :
+             {"btnResetBackCards/_buttonGo", "cardCollectionFirst", "carddealPosition_0/_buttonGo"})
+            EXPECT_FALSE(
+                overlaps(app().Find(std::string("GamePage/gameContainer/gameContainerGo/") + name)))
+                << name;
+    }
+}

@@ -1,0 +1,195 @@
+#include <filesystem>
+
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "table/TableFixture.h"
+
+namespace {
+
+// A played game: moves found by the hint, two stock deals and an undo.
+void PlaySome(TableTest& t, GamePage& p, HeadlessApp& app) {
+    for (int round = 0; round < 2; ++round) {
+        p.ClickCardBackToOpen(nullptr);
+        app.RunSeconds(1);
+        p.checkHint = false;
+        p.OperateHint();
+        if (!p.HintObjList.empty()) {
+            const HintObj h = p.HintObjList.front();
+            p.SelectedCardColumn = h.From;
+            p.OnPlayerSelected(p.Column(h.From)->back());
+            p.OnPlayerReleased(-1, h.To, false);
+            app.RunSeconds(1);
+        }
+    }
+    p.OnPopStepRelease(nullptr);
+    app.RunSeconds(1.5);
+    (void)t;
+}
+
+}  // namespace
+
+TEST_F(TableTest, AGameSavedOnPauseContinuesCardByCardAtTheNextLaunch) {
+    Launch launch;
+    launch.dataDir = MakeTempDir();
+    Open(launch);
+    StartGame(3);
+    PlaySome(*this, *page(), app());
+    app().RunSeconds(3);
+    const auto board = Board();
+    std::vector<engine::Vec3> positions;
+    for (int c = 0; c < 10; ++c)
+        for (const PokerCard* card : Col(c))
+            positions.push_back(Pos(card));
+    std::vector<std::string> undo;
+    for (const StepAction& s : *page()->StepActions)
+        undo.push_back(s.ToString());
+    const int score = GameData::Instance().score, steps = GameData::Instance().steps;
+    const int seconds = GameData::Instance().playTotalTime;
+    ASSERT_GE(seconds, 5);
+    app().Pause();
+    EXPECT_TRUE(GameData::Instance().IsContinue);
+
+    Open(launch);
+    ASSERT_TRUE(GameData::Instance().IsContinue);
+    GamePage::Instance()->Show(true);
+    app().RunFrames(1);
+    EXPECT_EQ(Board(), board);
+    std::vector<engine::Vec3> restored;
+    for (int c = 0; c < 10; ++c)
+        for (const PokerCard* card : Col(c))
+            restored.push_back(Pos(card));
+    ASSERT_EQ(restored.size(), positions.size());
+    for (std::size_t i = 0; i < restored.size(); ++i) {
+        EXPECT_NEAR(restored[i].x, positions[i].x, 1e-3);
+        EXPECT_NEAR(restored[i].y, positions[i].y, 1e-3);
+    }
+    std::vector<std::string> restoredUndo;
+    for (const StepAction& s : *page()->StepActions)
+        restoredUndo.push_back(s.ToString());
+    EXPECT_EQ(restoredUndo, undo);
+    EXPECT_EQ(page()->StepActions, GameData::Instance().stepActions);
+    EXPECT_EQ(GameData::Instance().score, score);
+    EXPECT_EQ(page()->scoreValueNumber->text(), std::to_string(score));
+    EXPECT_EQ(page()->stepCountsNumber->text(), std::to_string(steps));
+    EXPECT_EQ(static_cast<int>(page()->clockTime), seconds);
+    EXPECT_EQ(GameData::Instance().state, GameState::Playing);
+    EXPECT_FALSE(page()->IsBusy());
+    EXPECT_TRUE(BoardIsWhole());
+    // The continued game goes on: the top stock card deals and undo reaches the opening.
+    while (!page()->StepActions->empty()) {
+        page()->OnPopStepRelease(nullptr);
+        app().RunSeconds(1);
+    }
+    EXPECT_EQ(page()->washedCardsList.size(), 50u);
+    EXPECT_TRUE(BoardIsWhole());
+    app_.reset();
+    std::filesystem::remove_all(launch.dataDir);
+}
+
+namespace {
+
+struct Damage {
+    const char* name;
+    std::function<void(GameData&)> apply;
+};
+
+class DamagedRecordTest : public TableTest, public ::testing::WithParamInterface<Damage> {};
+
+}  // namespace
+
+TEST_P(DamagedRecordTest, StartsANewGameOfTheStoredVariantInstead) {
+    Open();
+    StartGame(2);
+    app().Pause();
+    GameData& data = GameData::Instance();
+    ASSERT_TRUE(data.IsContinue);
+    GetParam().apply(data);
+    GamePage::DestroyPage();
+    app().RunFrames(1);
+    app().ClearLog();
+    GamePage::Instance()->Show(true);
+    EXPECT_FALSE(app().LogLines().empty());
+    EXPECT_FALSE(data.IsContinue);
+    app().RunSeconds(4.5);
+    EXPECT_EQ(data.playMode, 2);
+    EXPECT_EQ(data.state, GameState::Playing);
+    EXPECT_EQ(page()->washedCardsList.size(), 50u);
+    EXPECT_TRUE(BoardIsWhole());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, DamagedRecordTest,
+    ::testing::Values(
+        Damage{"ACardMissing", [](GameData& d) { d.PokerCardOptionsLists[0].pop_back(); }},
+        Damage{"RankOutsideOneToThirteen",
+               [](GameData& d) { d.PokerCardOptionsLists[1][0].CardNumber = 14; }},
+        Damage{"SuitOutsideTheFour",
+               [](GameData& d) { d.PokerCardOptionsLists[2][0].CardSuit = static_cast<Suit>(7); }},
+        Damage{"ListIndexOutsideTwelve",
+               [](GameData& d) {
+                   d.PokerCardOptionsLists.resize(14);
+                   d.PokerCardOptionsLists[13].push_back(d.PokerCardOptionsLists[0].back());
+                   d.PokerCardOptionsLists[0].pop_back();
+               }}),
+    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(TableTest, UndoStepsOutOfRangeAreDroppedWhenAGameIsContinued) {
+    Open();
+    StartGame(1);
+    TapStock();
+    Settle(1);
+    app().Pause();
+    GameData& data = GameData::Instance();
+    data.stepActions->insert(
+        data.stepActions->begin(),
+        {StepAction{12, 3, false, 1}, StepAction{0, -2, false, 1}, StepAction{0, 1, false, 105}});
+    GamePage::DestroyPage();
+    app().RunFrames(1);
+    app().ClearLog();
+    GamePage::Instance()->Show(true);
+    EXPECT_FALSE(app().LogLines().empty());
+    ASSERT_EQ(page()->StepActions->size(), 1u);
+    EXPECT_EQ(page()->StepActions->front().ToString(), "-2_-1_10_False");
+}
+
+TEST_F(TableTest, ShowingAgainAfterHidingBuildsAFreshPage) {
+    Open();
+    StartGame(1);
+    GamePage* first = page();
+    first->Show(false);
+    EXPECT_EQ(GamePage::Existing(), nullptr);
+    EXPECT_FALSE(GamePage::IsGamePageShow);
+    app().RunFrames(1);
+    GamePage::Instance()->Show(true);
+    EXPECT_NE(page(), nullptr);
+    EXPECT_EQ(page()->CardListAbleToMoveNumber.size(), 10u);
+    EXPECT_TRUE(GamePage::IsGamePageShow);
+    EXPECT_EQ(BaseGamePage::Current, page());
+}
+
+TEST_F(TableTest, TheBackKeyOpensThePauseOnlyWhenTheTableIsIdle) {
+    Open();
+    CaptureScreens();
+    GameData::Instance().playMode = 1;
+    GamePage::Instance()->Show(true);
+    app().RunSeconds(1);
+    app().Back();
+    EXPECT_EQ(pauseShown, 0);
+    app().RunSeconds(3.5);
+    app().Back();
+    EXPECT_EQ(pauseShown, 1);
+    app().Tap(-295, 205 * 450 / 480.f);
+    EXPECT_EQ(pauseShown, 2);
+}
+
+TEST_F(TableTest, TheUndoAndHintButtonsMakeNoPressSoundOfTheirOwn) {
+    Open();
+    StartGame(1);
+    app().ClearSounds();
+    app().Press(-355, 205 * 450 / 480.f);
+    app().Press(-355, 139 * 450 / 480.f);
+    const auto sounds = app().Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "deal_one"), 0);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button_click"), 0);
+}
