@@ -1,9 +1,19 @@
 // Where the application root joins the scene and learns what lies above it.
 #include "app/Dump.h"
+#include "effects/ParticleEleContainerData.h"
 #include "engine/core/Object.h"
+#include "screens/GameOverPop.h"
+#include "screens/HelpPop.h"
+#include "screens/HomePage.h"
+#include "screens/PausePop.h"
+#include "screens/PromptOnlyKingCanMovePop.h"
+#include "screens/WinPop.h"
 #include "shell/GameRoot.h"
 #include "shell/PageBase.h"
 #include "shell/Pop.h"
+#include "table/GamePage.h"
+
+void AttachTable();
 
 void AttachGame(engine::GameObject* uiRoot) {
     GameRoot::Hooks& h = GameRoot::hooks();
@@ -24,5 +34,18 @@ void AttachGame(engine::GameObject* uiRoot) {
             names.push_back(p->gameObject()->name);
         return names;
     };
+    AttachTable();
+    GamePage::ScreenHooks& screens = GamePage::screenHooks();
+    screens.showPause = [] { PausePop::Instance()->Show(true); };
+    screens.showWin = [] { WinPop::Instance()->Show(true); };
+    screens.showGameOver = [] { GameOverPop::Instance()->Show(true); };
+    screens.showKingOnlyPrompt = [] { PromptOnlyKingCanMovePop::Instance()->Show(true); };
+    h.showFirstScreen = [](bool firstLaunch) {
+        if (firstLaunch)
+            HelpPop::Instance()->Show(true, true);
+        else
+            HomePage::Instance()->Show(true);
+    };
+    h.prepareEffects = [] { ParticleEleContainerData::Intial(); };
     uiRoot->AddComponent<GameRoot>();
 }

@@ -2,13 +2,37 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "shell/GameRoot.h"
 
 std::vector<Pop*>& Pop::PopList() {
     static std::vector<Pop*> list;
     return list;
+}
+
+bool Pop::TakeBackKey() {
+    static std::uint64_t takenFrame = 0;  // frames count from 1
+    static bool resetRegistered = false;
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return false;
+    if (!resetRegistered)
+        if (auto* e = engine::Engine::Current()) {
+            resetRegistered = true;
+            e->AtShutdown([] {
+                takenFrame = 0;
+                resetRegistered = false;
+            });
+        }
+    const std::uint64_t frame = engine::Time::frameCount();
+    if (takenFrame == frame) return false;
+    takenFrame = frame;
+    return true;
+}
+
+bool Pop::ShownThisFrame() const {
+    return _shownFrame == engine::Time::frameCount();
 }
 
 void Pop::Initialize() {
@@ -48,6 +72,7 @@ void Pop::Showup(bool autoClose) {
     }
     list.push_back(this);
     gameObject()->SetActive(true);
+    _shownFrame = engine::Time::frameCount();
     if (GameRoot* root = GameRoot::Instance()) {
         root->SetCurLayer(GameRoot::POP);
         root->CurPop = this;
@@ -76,8 +101,8 @@ void Pop::Close() {
 }
 
 void Pop::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && GameRoot::Instance() &&
-        GameRoot::Instance()->CurPop == this)
+    if (GameRoot::Instance() && GameRoot::Instance()->CurPop == this && !ShownThisFrame() &&
+        TakeBackKey())
         Close();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A pop-up: a panel drawn above the pages. Pop-ups stack, the newest on top; while any is
 // open only pop-ups take touches (the "POP" layer).
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,10 @@ class Pop : public engine::Component {
 
     // The open pop-ups, oldest first.
     static std::vector<Pop*>& PopList();
+    // True once per back-key press: when it went down in this frame and no screen has acted
+    // on it yet. Ask only when about to act, so that a pop-up the press opens, or a page it
+    // uncovers, does not act on the same press later in the frame.
+    static bool TakeBackKey();
 
     bool IsInitialize = false;
     engine::Panel* Panel = nullptr;
@@ -24,10 +29,13 @@ class Pop : public engine::Component {
     virtual void Showup(bool autoClose = true);
     virtual void Close();
     bool autoClose() const { return _autoClose; }
+    // A pop-up opened by a back-key press in this frame must not close on that same press.
+    bool ShownThisFrame() const;
 
     void Update() override;
     void OnDestroy() override;
 
   protected:
     bool _autoClose = true;
+    std::uint64_t _shownFrame = 0;
 };

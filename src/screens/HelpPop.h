@@ -1,0 +1,47 @@
+#pragma once
+// Help: a full-screen tip picture, then the scrolling rules picture with the support mail
+// button and the app version. The first-launch form shows only the rules and a menu button.
+// It closes to the home page and is rebuilt at the next opening.
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/Widget.h"
+#include "shell/Pop.h"
+
+class ButtonEle;
+
+class HelpPop : public Pop {
+  public:
+    static HelpPop* Instance();
+
+    engine::SpriteWidget* bg = nullptr;
+    ButtonEle* btnTips = nullptr;
+    engine::GameObject* introductionPanelGo = nullptr;
+    engine::Panel* introductionPanel = nullptr;
+    engine::Vec2 introductionPanelPosition{0, 70};
+    engine::Vec2 introductionPanelSize{800, 288};
+    ButtonEle* btnMenu = nullptr;
+    ButtonEle* btnBack = nullptr;
+    ButtonEle* betEmail = nullptr;
+    engine::Label* versionText = nullptr;
+    bool OnlyShowHelp = false;
+
+    // "V" and the version name (the text before the first "|").
+    static std::string VersionLabel(const std::string& version);
+
+    void Initialize() override;
+    // Normal form: the tip picture first.
+    void Show(bool dispaly = true) override;
+    // With `onlyshowhelp`: the rules at once, with only the menu button.
+    void Show(bool display, bool onlyshowhelp);
+    void OnTipsRelease();
+    // Closes to the home page and destroys the pop-up.
+    void Close() override;
+    void OnMenuRelease(engine::GameObject* go);
+    void OnBackRelease(engine::GameObject* go);
+    void OnEmailRelease(engine::GameObject* go);
+    void Update() override;
+
+  private:
+    static engine::ObjRef<HelpPop> _instance;
+};

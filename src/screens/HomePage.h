@@ -1,0 +1,71 @@
+#pragma once
+// The page the app rests on between games: the statistics board with a tab per variant,
+// and the buttons to a new or continued game, reset, rating, more games, help and settings.
+// The back key offers to quit.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
+#include "shell/PageBase.h"
+
+class ButtonEle;
+class LabelButtonEle;
+
+class HomePage : public PageBase {
+  public:
+    static HomePage* Instance();
+
+    engine::SpriteWidget* bg = nullptr;
+    engine::GameObject* statisticsBoard = nullptr;
+    engine::SpriteWidget* shadowBackground = nullptr;
+    engine::SpriteWidget* titlebg = nullptr;
+    bool isModeOneCard = true;
+    LabelButtonEle* contentOnePairUILabel = nullptr;
+    bool isModeThreeCards = false;
+    LabelButtonEle* contentTwoPairsUILabel = nullptr;
+    bool isModeFourCard = false;
+    LabelButtonEle* contentFourPairsUILabel = nullptr;
+    engine::Label* contentGameWonCountUILabel = nullptr;
+    engine::Label* contentGamePlayCountUILabel = nullptr;
+    engine::Label* contentHighScoreUILabel = nullptr;
+    engine::Label* contentWinningStreakUILabel = nullptr;
+    engine::Label* contentBestTimeUILabel = nullptr;
+    ButtonEle* btnReset = nullptr;
+    ButtonEle* btnNewGame = nullptr;
+    ButtonEle* btnContinue = nullptr;
+    ButtonEle* btnRateUs = nullptr;
+    ButtonEle* btnMoreGame = nullptr;
+    ButtonEle* btnMoregame2 = nullptr;
+    ButtonEle* btnHelp = nullptr;
+    ButtonEle* btnSetting = nullptr;
+    float OriginWidth = 0, OriginHeigh = 0;
+
+    void Initialize() override;
+    void Show(bool dispaly) override;
+    void RefreshSite();
+    void RefreshTitle();
+    void RefreshStatisticsBoard();
+    // Whole seconds as "mm:ss" (minutes keep growing past 99).
+    static std::string FloatToTime(int value);
+    // The tab text: the variant name, then the win percentage.
+    static std::string WinTitle(const std::string& name, int won, int played);
+
+    void OnOneCardRelease(engine::Label* label);
+    void OnThreeCardsRelease(engine::Label* label);
+    void OnFourCardsRelease(engine::Label* label);
+    void OnResetRelease(engine::GameObject* go);
+    void OnNewGameRelease(engine::GameObject* go);
+    void OnContinueRelease(engine::GameObject* go);
+    void OnRateUsRelease(engine::GameObject* go);
+    void OnMoreRelease(engine::GameObject* go);
+    void OnMoregameRelease(engine::GameObject* go);
+    void OnHelpRelease(engine::GameObject* go);
+    void OnSettingRelease(engine::GameObject* go);
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void SelectTab(int tab);
+    static engine::ObjRef<HomePage> _instance;
+};

@@ -1,0 +1,62 @@
+#include "screens/NewGamePop.h"
+
+#include "data/GameData.h"
+#include "screens/PausePop.h"
+#include "screens/ScreenParts.h"
+#include "shell/Extension.h"
+#include "shell/GameRoot.h"
+#include "shell/ScreenSingleton.h"
+#include "table/GamePage.h"
+
+using engine::GameObject;
+
+engine::ObjRef<NewGamePop> NewGamePop::_instance;
+
+NewGamePop* NewGamePop::Instance() {
+    return ScreenSingleton(_instance, "NewGamePop", GameRoot::POP);
+}
+
+void NewGamePop::Initialize() {
+    Pop::Initialize();
+    bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 1);
+    GameObject* b = bg ? bg->gameObject() : gameObject();
+    b->localPosition = bgPosition;
+    Extension::AddUISprite(b, "textBg", "PauseScreen", "bj_tan", 2, {0, 0});
+    ScreenParts::ScreenMask(b, "bgMask", 0.3529412f, 1, true);
+    btnOk = ScreenParts::AddButton(b, "btnOk", 3, {-136, -81}, "PauseScreen", "ok", "ok_press",
+                                   [this](GameObject* go) { OnOkRelease(go); });
+    btnCancel =
+        ScreenParts::AddButton(b, "btnCancel", 3, {147, -81}, "PauseScreen", "cancel",
+                               "cancel_press", [this](GameObject* go) { OnCancelRelease(go); });
+}
+
+void NewGamePop::Show(bool autoClose) {
+    Showup(autoClose);
+}
+
+void NewGamePop::Close() {
+    CloseComplete();
+}
+
+void NewGamePop::CloseComplete() {
+    Pop::Close();
+    PausePop::Instance()->Show(true);
+}
+
+void NewGamePop::OnOkRelease(GameObject*) {
+    Close();
+    GamePage::DestroyPage();
+    PausePop::Instance()->Pop::Close();
+    GameData& game = GameData::Instance();
+    if (const auto s = ScreenParts::Stats(game.playMode)) ++*s.played;
+    game.IsContinue = false;
+    GamePage::Instance()->Show(true);
+}
+
+void NewGamePop::OnCancelRelease(GameObject*) {
+    Close();
+}
+
+void NewGamePop::Update() {
+    if (ScreenParts::TakeBackKey(this)) Close();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Settings: the card back and the music and sound switches. Closing returns to the home page.
+#include "engine/core/Object.h"
+#include "engine/ui/Widget.h"
+#include "shell/Pop.h"
+
+class ButtonEle;
+
+class SettingPop : public Pop {
+  public:
+    static SettingPop* Instance();
+
+    engine::SpriteWidget* bg = nullptr;
+    ButtonEle* btnSelectCardBackOne = nullptr;
+    ButtonEle* btnSelectCardBackTwo = nullptr;
+    ButtonEle* btnMusic = nullptr;
+    ButtonEle* btnSound = nullptr;
+    ButtonEle* btnRightGo = nullptr;
+
+    void Initialize() override;
+    void Show(bool autoClose = true) override;
+    void BtnMusicRefresh();
+    // The chosen back shows the selection frame; the other frame shows nothing.
+    void SetCard();
+    void OnSelectCardBackOne(engine::GameObject* go);
+    void OnSelectCardBackTwo(engine::GameObject* go);
+    void OnMusicRelease(engine::GameObject* go);
+    void OnSoundRelease(engine::GameObject* go);
+    void OnRightGoRelease(engine::GameObject* go);
+    void OnCloseRelease(engine::GameObject* go);
+    // Not reachable from any control of the pop-up.
+    void OnPrivacyPolicyBtnGoRelease(engine::GameObject* go);
+    void OnSelectBgOne(engine::GameObject* go);
+    void OnSelectBgTwo(engine::GameObject* go);
+    void OnSelectBgThree(engine::GameObject* go);
+    void OnSelectBgFour(engine::GameObject* go);
+    void Update() override;
+
+  private:
+    static engine::ObjRef<SettingPop> _instance;
+};

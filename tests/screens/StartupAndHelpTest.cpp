@@ -1,0 +1,128 @@
+// First and later launches, and the help pop-up in both its forms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/CommonSetting.h"
+#include "screens/HelpPop.h"
+#include "screens/ScreenFixture.h"
+#include "shell/GameRoot.h"
+#include "shell/Settings.h"
+
+namespace {
+
+class StartupTest : public ScreenTest {
+  protected:
+    // A launch on `dir` as the player makes it: nothing set beforehand.
+    void Launch(const std::string& dir) {
+        app_.reset();
+        HeadlessApp::Options o;
+        o.dataDir = dir;
+        app_ = std::make_unique<HeadlessApp>(o);
+        app_->RunFrames(1);
+    }
+};
+
+TEST_F(StartupTest, FirstLaunchShowsOnlyTheRulesAndItsMenuButtonLeadsHome) {
+    const std::string dir = MakeTempDir();
+    Launch(dir);
+    EXPECT_EQ(Pops(), Names{"HelpPop"});
+    EXPECT_EQ(Layer(), "POP");
+    EXPECT_EQ(CommonSetting::Instance().LaunchCount, 1);
+    EXPECT_TRUE(Shown("HelpPop/bg/introductionPanelGo/PartOne/PartOnetext"));
+    EXPECT_TRUE(Shown("HelpPop/bg/btnMenu"));
+    for (const char* hidden :
+         {"HelpPop/btnTips", "HelpPop/bg/btnBack", "HelpPop/bg/betEmail", "HelpPop/bg/versionText"})
+        EXPECT_FALSE(Shown(hidden)) << hidden;
+
+    app().ClearSounds();
+    TapObj("HelpPop/bg/btnMenu");
+    EXPECT_EQ(app().Sounds(), Names{"button_click"});
+    EXPECT_EQ(Page(), "HomePage");
+    EXPECT_TRUE(Pops().empty());
+    EXPECT_EQ(Layer(), "UI");
+    EXPECT_EQ(app().Find("HelpPop"), nullptr) << "the help pop-up is destroyed when it closes";
+
+    app().Quit();
+    Launch(dir);
+    EXPECT_EQ(Page(), "HomePage");
+    EXPECT_TRUE(Pops().empty());
+    EXPECT_EQ(Layer(), "UI");
+    EXPECT_EQ(CommonSetting::Instance().LaunchCount, 2);
+    app_.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(StartupTest, TheBackKeyOnTheFirstLaunchHelpAlsoLeadsHome) {
+    Launch(MakeTempDir());
+    app().Back();
+    EXPECT_EQ(Page(), "HomePage");
+    EXPECT_TRUE(Pops().empty());
+    EXPECT_EQ(Layer(), "UI");
+    EXPECT_TRUE(Shown("HomePage/bg/btnNewGame"));
+}
+
+TEST_F(ScreenTest, HelpFromHomeShowsTheTipThenTheRulesWithContactAndVersion) {
+    Open();
+    TapObj("HomePage/bg/btnHelp");
+    EXPECT_FALSE(Shown("HomePage")) << "the home page is switched off behind the help";
+    EXPECT_EQ(Pops(), Names{"HelpPop"});
+    EXPECT_TRUE(Shown("HelpPop/btnTips"));
+    EXPECT_FALSE(Shown("HelpPop/bg"));
+
+    TapObj("HelpPop/btnTips");
+    EXPECT_FALSE(Shown("HelpPop/btnTips"));
+    EXPECT_TRUE(Shown("HelpPop/bg/introductionPanelGo/PartOne/PartOnetext"));
+    EXPECT_TRUE(Shown("HelpPop/bg/btnBack"));
+    EXPECT_FALSE(Shown("HelpPop/bg/btnMenu"));
+    EXPECT_EQ(LabelText("HelpPop/bg/versionText"), "V1.0.0.0");
+
+    TapObj("HelpPop/bg/betEmail");
+    ASSERT_EQ(app().Urls().size(), 1u);
+    EXPECT_EQ(app().Urls()[0],
+              std::string("mailto:") + FENNICK_SUPPORT_EMAIL +
+                  "?subject=Fennick%20Solitaire%20Support-1.0.0.0-LinuxDesktopunknown&body=");
+    EXPECT_EQ(Pops(), Names{"HelpPop"}) << "the mail leaves the help open";
+
+    TapObj("HelpPop/bg/btnBack");
+    EXPECT_EQ(Page(), "HomePage");
+    EXPECT_TRUE(Shown("HomePage"));
+    EXPECT_TRUE(Pops().empty());
+
+    TapObj("HomePage/bg/btnHelp");
+    EXPECT_TRUE(Shown("HelpPop/btnTips")) << "rebuilt: the tip comes first again";
+    app().Back();
+    EXPECT_EQ(Page(), "HomePage");
+    EXPECT_TRUE(Shown("HomePage"));
+    EXPECT_TRUE(Pops().empty());
+}
+
+TEST(HelpPopVersion, ShowsVAndThePartBeforeTheFirstBar) {
+    struct Case {
+        const char* version;
+        const char* shown;
+    };
+    for (const Case c : {Case{"2.1|45", "V2.1"}, Case{"1.0.0.0", "V1.0.0.0"}, Case{"3|4|5", "V3"},
+                         Case{"|9", "V"}, Case{"", "V"}})
+        EXPECT_EQ(HelpPop::VersionLabel(c.version), c.shown) << c.version;
+}
+
+TEST_F(ScreenTest, TheRulesPictureScrollsAndSpringsBackWithinItsPanel) {
+    Open();
+    TapObj("HomePage/bg/btnHelp");
+    TapObj("HelpPop/btnTips");
+    const std::string text = "HelpPop/bg/introductionPanelGo/PartOne/PartOnetext";
+    const float top = Pos(text).y;
+    app().Drag(0, 0, 0, 200);
+    app().RunSeconds(2);
+    // Momentum carries it on; its bottom edge stops at the panel's.
+    EXPECT_GE(Pos(text).y, top + 200);
+    EXPECT_LE(Pos(text).y, top + 2018 - 288 + 1);
+    app().Drag(0, 150, 0, -150);
+    app().Drag(0, 150, 0, -150);
+    app().Drag(0, 150, 0, -150);
+    app().RunSeconds(3);
+    EXPECT_NEAR(Pos(text).y, top, 1) << "pulled past its top, the picture springs back";
+}
+
+}  // namespace
