@@ -62,6 +62,7 @@ void HomePage::Initialize() {
     bg = ScreenParts::FullScreen(page, "bg", "MenuScreen", "bg_homepage", 0);
     GameObject* bgGo = bg ? bg->gameObject() : Extension::AddGo(page, "bg");
 
+    logo = Extension::AddUISprite(bgGo, "logo", "MenuScreen", "logo", 0, {0, 0});
     titlebg = Extension::AddUISprite(bgGo, "titlebg", "MenuScreen", "titlebg", 0, {5, 167});
     statisticsBoard = Extension::AddGo(bgGo, "statisticsBoard");
     shadowBackground = Extension::AddUISprite(statisticsBoard, "shadowBackground", "MenuScreen",
@@ -161,6 +162,15 @@ void HomePage::RefreshSite() {
     if (w <= 0) return;
     const float h = static_cast<float>(800 * hPx / w);
     if (titlebg) titlebg->gameObject()->localPosition = {0, h * 0.5f - 72, 0};
+    if (logo) {
+        // Between the board's lower edge and the top of the New Game button (y -81), shrunk
+        // when a wide screen leaves less room.
+        const float top = h * 0.5f - 144, bottom = -81 + 32;
+        const float room = std::max(20.f, top - bottom - 6);
+        const float k = std::min(1.f, room / logo->height());
+        logo->gameObject()->localScale = {k, k, 1};
+        logo->gameObject()->localPosition = {0, (top + bottom) / 2, 0};
+    }
     for (ButtonEle* b : {btnHelp, btnSetting})
         if (b) b->gameObject()->localPosition.y = -h * 0.5f + 91;
     for (ButtonEle* b : {btnMoreGame, btnMoregame2})

@@ -19,6 +19,8 @@ class HomePage : public PageBase {
     engine::GameObject* statisticsBoard = nullptr;
     engine::SpriteWidget* shadowBackground = nullptr;
     engine::SpriteWidget* titlebg = nullptr;
+    // The game's name, fitted between the statistics board and the New Game button.
+    engine::SpriteWidget* logo = nullptr;
     bool isModeOneCard = true;
     LabelButtonEle* contentOnePairUILabel = nullptr;
     bool isModeThreeCards = false;

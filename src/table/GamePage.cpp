@@ -187,10 +187,16 @@ void GamePage::BuildCounters() {
         {"highScoreIcon", "highscore", 104, "highScoreValueNumber", 132, engine::Pivot::Left,
          &highScoreValueNumber},
     };
+    // On screens wider than about 19:9 the counters' row would sink behind the top cards of
+    // the columns: there it stays just above them, moved right to clear the round buttons.
+    const float cardTop = dealCardsPosition.y + 114 * GameConfig::CardCommonScale.y / 2;
+    const float lift = std::max(0.f, cardTop + 19 - DesignY(142));
+    const float shift = lift > 0 ? 50.f : 0.f;
     for (const Counter& c : counters) {
-        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1, {c.iconX, DesignY(142)});
+        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1,
+                               {c.iconX + shift, DesignY(142) + lift});
         engine::Label* label = Extension::AddTTLabel(
-            parent, c.label, Res::Arial(), 24, {c.labelX, DesignY(137)}, 2,
+            parent, c.label, Res::Arial(), 24, {c.labelX + shift, DesignY(137) + lift}, 2,
             engine::Label::Overflow::ResizeFreely, engine::Label::Alignment::Automatic, c.pivot);
         if (label) label->color = kCounterColor;
         *c.field = label;
@@ -219,14 +225,20 @@ void GamePage::BuildButtons() {
                       true, [self](GameObject* go) {
                           if (auto* p = self.Get()) p->OnPopStepRelease(go);
                       });
-    btnHint = make("btnHint", -355, DesignY(139), "btn_hint", "btn_hint_on", true,
-                   [self](GameObject* go) {
-                       if (auto* p = self.Get()) p->OnHintRelease(go);
-                   });
-    // Right of the undo button, level with it: clear of the counters, the stock, the
-    // foundation and the columns at every supported screen height.
-    btnPause = make("btnPause", -295, DesignY(205), "btn_pause", "btn_pause_on", false,
-                    [self](GameObject* go) {
+    // On screens wider than 16:9 the hint button's place (under undo) runs into the first
+    // card of column 0; there the hint moves up beside undo and pause one step further.
+    const float cardTop = dealCardsPosition.y + 114 * GameConfig::CardCommonScale.y / 2;
+    const bool roomUnderUndo = DesignY(139) - 27 >= cardTop + 2;
+    const float hintX = roomUnderUndo ? -355 : -295,
+                hintY = roomUnderUndo ? DesignY(139) : DesignY(205);
+    btnHint =
+        make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", true, [self](GameObject* go) {
+            if (auto* p = self.Get()) p->OnHintRelease(go);
+        });
+    // In the top row right of undo (and of the hint when it is there too): clear of the
+    // counters, the stock, the foundation and the columns at every screen height.
+    btnPause = make("btnPause", roomUnderUndo ? -295 : -235, DesignY(205), "btn_pause",
+                    "btn_pause_on", false, [self](GameObject* go) {
                         if (auto* p = self.Get()) p->OnPauseRelease(go);
                     });
 }

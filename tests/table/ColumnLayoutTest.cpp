@@ -129,41 +129,51 @@ TEST_F(TableTest, TheScreenFollowsTheDesignHeightWhileTheTableStays) {
     EXPECT_FLOAT_EQ(Pos(page()->washedCardsList[0]).y, 163);
 }
 
-// The pause button overlaps no counter, button, the stock, the foundation or a column.
-TEST_F(TableTest, ThePauseButtonSitsClearOfEverythingElse) {
-    for (int height : {480, 450, 337}) {
+// The round buttons and the counters stay clear of each other and of the table (stock,
+// foundation, placeholders, column cards), from 5:3 screens to 21:9 ones.
+TEST_F(TableTest, TheTopBarSitsClearOfTheTableAtEveryAspect) {
+    const std::vector<std::string> buttons{"btnPause/_buttonGo", "btnHint/_buttonGo",
+                                           "btnPopStep/_buttonGo"};
+    const std::vector<std::string> counters{
+        "stepIcon",  "stepCountsNumber", "scoreIcon",     "scoreValueNumber",
+        "clockIcon", "clockValueNumber", "highScoreIcon", "highScoreValueNumber"};
+    for (int height : {480, 450, 400, 369, 337}) {
         Launch launch;
         launch.width = 800;
         launch.height = height;
         Open(launch);
         StartGame(1);
-        engine::Rect pause;
-        ASSERT_TRUE(engine::Anchor::WorldRectOf(
-            app().Find("GamePage/BackContainer/bg/btnPause/_buttonGo"), pause));
-        auto overlaps = [&](const engine::GameObject* o) {
+        auto rect = [&](const std::string& path) {
             engine::Rect r;
-            if (!engine::Anchor::WorldRectOf(o, r)) return false;
-            return r.left < pause.right && pause.left < r.right && r.bottom < pause.top &&
-                   pause.bottom < r.top;
+            EXPECT_TRUE(engine::Anchor::WorldRectOf(app().Find(path), r)) << path;
+            return r;
         };
-        for (const char* name :
-             {"stepIcon", "stepCountsNumber", "scoreIcon", "scoreValueNumber", "clockIcon",
-              "clockValueNumber", "highScoreIcon", "highScoreValueNumber", "btnPopStep/_buttonGo",
-              "btnHint/_buttonGo"})
-            EXPECT_FALSE(overlaps(app().Find(std::string("GamePage/BackContainer/bg/") + name)))
-                << name << " at height " << height;
+        auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+            return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+        };
+        std::vector<std::pair<std::string, engine::Rect>> bar, table;
+        for (const auto& n : buttons)
+            bar.emplace_back(n, rect("GamePage/BackContainer/bg/" + n));
+        for (const auto& n : counters)
+            bar.emplace_back(n, rect("GamePage/BackContainer/bg/" + n));
+        for (const char* n :
+             {"btnResetBackCards/_buttonGo", "cardCollectionFirst", "carddealPosition_0/_buttonGo"})
+            table.emplace_back(n, rect(std::string("GamePage/gameContainer/gameContainerGo/") + n));
         std::vector<const PokerCard*> cards(page()->washedCardsList.begin(),
                                             page()->washedCardsList.end());
         for (int c = 0; c < 10; ++c)
             cards.insert(cards.end(), Col(c).begin(), Col(c).end());
         for (const PokerCard* card : cards)
-            EXPECT_FALSE(overlaps(card->CardBgSprite->gameObject()) ||
-                         overlaps(card->CardBackSprite->gameObject()))
-                << CardText(card) << " at height " << height;
-        for (const char* name :
-             {"btnResetBackCards/_buttonGo", "cardCollectionFirst", "carddealPosition_0/_buttonGo"})
-            EXPECT_FALSE(
-                overlaps(app().Find(std::string("GamePage/gameContainer/gameContainerGo/") + name)))
-                << name;
+            table.emplace_back(CardText(card),
+                               rect(card->CardBackSprite->gameObject()->Path().substr(8)));
+        for (const auto& [name, r] : bar) {
+            for (const auto& [other, o] : table)
+                EXPECT_FALSE(overlap(r, o)) << name << " and " << other << " at height " << height;
+            if (name.find("_buttonGo") == std::string::npos) continue;
+            for (const auto& [other, o] : bar)
+                if (other != name)
+                    EXPECT_FALSE(overlap(r, o))
+                        << name << " and " << other << " at height " << height;
+        }
     }
 }

@@ -1,5 +1,5 @@
-"""Home page: background with the logo, the statistics board, its buttons and
-the two confirmation pictures."""
+"""Home page: background, the logo, the statistics board, its buttons and the
+two confirmation pictures."""
 import math
 
 import cards
@@ -58,7 +58,13 @@ def bg_homepage(ctx, w, h):
         rgba(ctx, WHITE, 0.05)
         ctx.fill()
         ctx.restore()
-    logo(ctx, w / 2 + 18, 216, 0.92)
+
+
+# The logo is a sprite of its own: the home page fits it between the statistics board
+# and the New Game button, which stand closer together on wide screens.
+@sprite("MenuScreen/logo")
+def logo_sprite(ctx, w, h):
+    logo(ctx, w / 2 - 4, h / 2 + 12, 1.0)
 
 
 @sprite("MenuScreen/titlebg")

@@ -1,0 +1,217 @@
+// Draws the screens of the game into PNGs, through the headless app: the table of each
+// variant mid-game (a lifted run, a hint), the home page and every pop-up.
+//   fennick_screenshots OUT_DIR
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "data/CommonSetting.h"
+#include "data/GameData.h"
+#include "data/PlayerData.h"
+#include "screens/GameOverPop.h"
+#include "screens/HomePage.h"
+#include "screens/ModeSelectPop.h"
+#include "screens/PausePop.h"
+#include "screens/PromptOnlyKingCanMovePop.h"
+#include "screens/ReStartPop.h"
+#include "screens/WinPop.h"
+#include "shell/GameRoot.h"
+#include "support/HeadlessApp.h"
+#include "table/GamePage.h"
+#include "table/PokerCard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shooter {
+    HeadlessApp& app;
+    std::string dir, suffix;
+    int failures = 0;
+    void Shot(const std::string& name) {
+        const std::string path = dir + "/" + name + suffix + ".png";
+        if (!app.Screenshot(path)) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            ++failures;
+        }
+    }
+};
+
+HeadlessApp::Options At(int w, int h, const std::string& data) {
+    HeadlessApp::Options o;
+    o.width = w;
+    o.height = h;
+    o.seed = 11;
+    o.dataDir = data;
+    return o;
+}
+
+// Plays hinted moves and a few stock deals so the table looks like a game in progress.
+void PlayALittle(HeadlessApp& app, GamePage& p, int moves) {
+    auto wait = [&] {
+        app.RunFrames(12);
+        for (int i = 0; i < 60 && p.IsBusy(); ++i) app.RunFrames(3);
+    };
+    for (int i = 0; i < moves; ++i) {
+        if (i % 5 == 4 && p.washedCardsList.size() > 20) {
+            p.ClickCardBackToOpen(nullptr);
+            wait();
+            continue;
+        }
+        p.checkHint = false;
+        p.OperateHint();
+        if (p.HintObjList.empty()) continue;
+        const HintObj h = p.HintObjList[static_cast<std::size_t>(i) % p.HintObjList.size()];
+        if (p.Column(h.From) && !p.Column(h.From)->empty()) {
+            p.SelectedCardColumn = h.From;
+            p.OnPlayerSelected(p.Column(h.From)->back());
+            if (!p.SelectedCardsList.empty()) p.OnPlayerReleased(-1, h.To, false);
+        }
+        p.CancelSelectedCardList(true);
+        wait();
+    }
+}
+
+// Lifts the longest movable run on the table.
+void LiftARun(HeadlessApp& app, GamePage& p) {
+    int best = -1, length = 0;
+    for (int c = 0; c < 10; ++c) {
+        const int n = static_cast<int>(p.Column(c)->size()) - p.AbleToMove(c);
+        if (!p.Column(c)->empty() && n > length) best = c, length = n;
+    }
+    if (best < 0) return;
+    p.SelectedCardColumn = best;
+    p.OnPlayerSelected(p.Column(best)->back());
+    app.RunSeconds(0.3);
+}
+
+int ShootAll(const std::string& dir, int w, int h) {
+    const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
+    const std::string data = MakeTempDir("fennick-shots");
+    int failures = 0;
+    {
+        HeadlessApp app(At(w, h, data));
+        Shooter s{app, dir, suffix};
+        app.RunSeconds(1);
+        s.Shot("help_first_launch");
+        GameRoot::Instance()->DataSave("");
+        failures += s.failures;
+    }
+    {
+        HeadlessApp app(At(w, h, data));
+        Shooter s{app, dir, suffix};
+        app.RunSeconds(1);
+        PlayerData& stats = PlayerData::Instance();
+        stats.OnePairPlayCounts = 12;
+        stats.OnePairWonCounts = 7;
+        stats.OnePairHighScore = 1184;
+        stats.OnePairBestTime = 412;
+        stats.OnePairWinningStreak = 3;
+        stats.TwoPairsPlayCounts = 5;
+        stats.TwoPairsWonCounts = 2;
+        HomePage::Instance()->Show(true);
+        app.RunSeconds(0.5);
+        s.Shot("home");
+        struct PopShot {
+            const char* name;
+            std::function<void()> open;
+        };
+        auto* home = HomePage::Instance();
+        const PopShot pops[] = {
+            {"pop_mode_select", [home] { home->OnNewGameRelease(nullptr); }},
+            {"pop_reset", [home] { home->OnResetRelease(nullptr); }},
+            {"pop_rate", [home] { home->OnRateUsRelease(nullptr); }},
+            {"pop_more_games", [home] { home->OnMoregameRelease(nullptr); }},
+            {"pop_help", [home] { home->OnHelpRelease(nullptr); }},
+            {"pop_settings", [home] { home->OnSettingRelease(nullptr); }},
+            {"pop_quit", [&app] { app.Back(); }},
+        };
+        for (const PopShot& pop : pops) {
+            pop.open();
+            app.RunSeconds(0.6);
+            s.Shot(pop.name);
+            app.Back();
+            app.RunSeconds(0.4);
+            HomePage::Instance()->Show(true);
+            app.RunSeconds(0.2);
+        }
+        ReStartPop::Instance()->Show(true);
+        app.RunSeconds(0.5);
+        s.Shot("pop_restart");
+        ReStartPop::Instance()->Close();
+        app.RunSeconds(0.5);
+
+        for (int mode = 1; mode <= 3; ++mode) {
+            HomePage::Instance()->gameObject()->SetActive(false);
+            GameData::Instance().playMode = mode;
+            GameData::Instance().IsContinue = false;
+            GamePage::Instance()->Show(true);
+            GamePage& p = *GamePage::Existing();
+            if (!PlayerData::Instance().NotFirstGame) {
+                app.RunSeconds(0.5);
+                s.Shot("table_first_game_tip");
+                p.OnBtnTipRelease(nullptr);
+            }
+            app.RunSeconds(5);
+            PlayALittle(app, p, 24);
+            app.RunSeconds(1.2);
+            LiftARun(app, p);
+            s.Shot("table_" + std::to_string(mode) + "suit_lifted_run");
+            p.CancelSelectedCardList(true);
+            app.RunSeconds(0.5);
+            p.OnHintRelease(nullptr);
+            app.RunSeconds(0.25);
+            s.Shot("table_" + std::to_string(mode) + "suit_hint");
+            app.RunSeconds(1.5);
+            if (mode == 3) {
+                p.OnPauseRelease(nullptr);
+                app.RunSeconds(0.5);
+                s.Shot("pop_pause");
+                PausePop::Instance()->OnNewGameRelease(nullptr);
+                app.RunSeconds(0.5);
+                s.Shot("pop_new_game");
+                app.Back();
+                app.RunSeconds(0.3);
+                app.Back();
+                app.RunSeconds(0.5);
+                PromptOnlyKingCanMovePop::Instance()->Show(true);
+                app.RunSeconds(0.5);
+                s.Shot("pop_king_only");
+                app.Back();
+                app.RunSeconds(0.5);
+                GameOverPop::Instance()->Show(true);
+                app.RunSeconds(0.5);
+                s.Shot("pop_game_over");
+                GameOverPop::Instance()->OnContinueAndTryUndosRelease(nullptr);
+                app.RunSeconds(0.5);
+                GameData::Instance().score = 1184;
+                GameData::Instance().playTimeShow = "00:06:52";
+                GameData::Instance().playTotalTime = 412;
+                PlayerData::Instance().FourPairsHighScore = 900;
+                WinPop::Instance()->Show(true);
+                app.RunSeconds(0.5);
+                s.Shot("win");
+            } else {
+                GamePage::DestroyPage();
+                app.RunFrames(2);
+            }
+        }
+        failures += s.failures;
+    }
+    fs::remove_all(data);
+    return failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fennick_screenshots OUT_DIR\n");
+        return 2;
+    }
+    fs::create_directories(argv[1]);
+    int failures = 0;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1080}}) failures += ShootAll(argv[1], w, h);
+    return failures == 0 ? 0 : 1;
+}
