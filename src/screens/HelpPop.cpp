@@ -1,5 +1,7 @@
 #include "screens/HelpPop.h"
 
+#include <algorithm>
+
 #include "device/PackageManager.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/HomePage.h"
@@ -45,6 +47,15 @@ void HelpPop::Initialize() {
     scroll->disableDragIfFits = true;
     GameObject* partOne = Extension::AddGo(introductionPanelGo, "PartOne");
     partOne->localPosition = {0, -865, 0};
+    // On screens wider than 16:9 the panel's top would lie above the screen: it is lowered
+    // to the screen's edge, and the rules picture with it, so its heading stays in view.
+    const float top = introductionPanelPosition.y + introductionPanelSize.y / 2;
+    const float cut = std::max(0.f, top - (H / 2 - 2));
+    if (cut > 0) {
+        introductionPanel->clipSize.y -= cut;
+        introductionPanel->clipCenter.y -= cut / 2;
+        partOne->localPosition.y -= cut;
+    }
     if (auto* text = Extension::AddUISprite(partOne, "PartOnetext", "HelpScreen", "help Content",
                                             70, {0, 0})) {
         Extension::AddCollider(text);
