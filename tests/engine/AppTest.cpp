@@ -1,6 +1,10 @@
 // The binary from outside: options, scripts and their failures.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+
+#include <set>
 
 #include <cstdio>
 #include <filesystem>
@@ -141,12 +145,39 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     for (const char* key : {"GameData", "PlayerData", "CommonSetting"}) {
         const auto xml = Security::Decrypt(store.GetString(key));
         ASSERT_TRUE(xml) << key;
-        EXPECT_EQ(xml->rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + std::string(key) + ">", 0), 0u)
+        EXPECT_EQ(
+            xml->rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + std::string(key) + ">", 0),
+            0u)
             << *xml;
     }
-    const auto settings = SerializerHelper::Deserialize<CommonSetting>(*Security::Decrypt(store.GetString("CommonSetting")));
+    const auto settings = SerializerHelper::Deserialize<CommonSetting>(
+        *Security::Decrypt(store.GetString("CommonSetting")));
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->LaunchCount, 1) << "the quit notice saved the raised launch count";
     EXPECT_TRUE(settings->NotNeedRestoreFromOldVersion);
+    fs::remove_all(dir);
+}
+
+// Under a display (Xvfb) the window opens and shows the scene.
+TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string shot = dir + "/window.png";
+    const std::string s = WriteScript(dir, "wait 1\nscreenshot " + shot + "\nquit\n");
+    const RunResult r = Binary(
+        "--data-dir " + dir + "/data --script " + s,
+        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    SDL_Surface* png = IMG_Load(shot.c_str());
+    ASSERT_NE(png, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(png);
+    EXPECT_EQ(rgba->w, 1280);
+    std::set<Uint32> colours;
+    const auto* px = static_cast<const Uint32*>(rgba->pixels);
+    for (int i = 0; i < rgba->w * rgba->h; i += 97)
+        colours.insert(px[i]);
+    SDL_FreeSurface(rgba);
+    EXPECT_GT(colours.size(), 50u) << "the first-launch help is drawn, not an empty window";
     fs::remove_all(dir);
 }
