@@ -35,16 +35,10 @@ void HelpPop::Initialize() {
         ScreenParts::AnchorToBase(btnTips->_buttonGo);
     }
 
-    introductionPanelGo = Extension::AddGo(b, "introductionPanelGo");
-    introductionPanelGo->localPosition = {introductionPanelPosition.x, introductionPanelPosition.y,
-                                          0};
-    const int popDepth = Panel ? Panel->depth : kBaseDepth;
-    introductionPanel =
-        Extension::AddScrollView(introductionPanelGo, introductionPanelSize, popDepth + 14);
-    introductionPanel->startingRenderQueue =
-        (Panel ? Panel->startingRenderQueue : kBaseRenderQueue) + 14;
+    introductionPanel = ScreenParts::ScrollPanel(
+        b, "introductionPanelGo", introductionPanelPosition, introductionPanelSize, *this);
+    introductionPanelGo = introductionPanel->gameObject();
     auto* scroll = introductionPanelGo->GetComponent<engine::ScrollView>();
-    scroll->disableDragIfFits = true;
     GameObject* partOne = Extension::AddGo(introductionPanelGo, "PartOne");
     partOne->localPosition = {0, -865, 0};
     // On screens wider than 16:9 the panel's top would lie above the screen: it is lowered

@@ -49,17 +49,11 @@ void MoregamePop::Initialize() {
     btnMenu = ScreenParts::AddButton(b, "btnMenu", 2, {0, -105}, "PauseScreen", "btn_menu",
                                      "btn_menuOn", [this](GameObject* go) { OnMenuRelease(go); });
 
-    introductionPanelGo = Extension::AddGo(b, "introductionPanelGo");
-    introductionPanelGo->localPosition = {introductionPanelPosition.x, introductionPanelPosition.y,
-                                          0};
-    const int popDepth = Panel ? Panel->depth : kBaseDepth;
-    introductionPanel =
-        Extension::AddScrollView(introductionPanelGo, introductionPanelSize, popDepth + 14);
-    introductionPanel->startingRenderQueue =
-        (Panel ? Panel->startingRenderQueue : kBaseRenderQueue) + 14;
+    introductionPanel = ScreenParts::ScrollPanel(
+        b, "introductionPanelGo", introductionPanelPosition, introductionPanelSize, *this);
+    introductionPanelGo = introductionPanel->gameObject();
     auto* scroll = introductionPanelGo->GetComponent<engine::ScrollView>();
     scroll->movement = engine::ScrollView::Movement::Horizontal;
-    scroll->disableDragIfFits = true;
 
     GameObject* partOne = Extension::AddGo(introductionPanelGo, "PartOne");
     if (auto* mask = Extension::AddUISprite(partOne, "maskForDealCard", "TRoot", "white10_10", 70,

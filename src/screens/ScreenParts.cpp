@@ -4,6 +4,7 @@
 #include "device/Debugger.h"
 #include "device/PackageManager.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UIRoot.h"
 #include "shell/Config.h"
 #include "shell/Extension.h"
@@ -102,4 +103,16 @@ void ScreenParts::ReactivateGamePage() {
         page->SetActive();
     else
         Debugger::Error("no game page to return to");
+}
+
+engine::Panel* ScreenParts::ScrollPanel(engine::GameObject* parent, const std::string& name,
+                                        engine::Vec2 position, engine::Vec2 size, const Pop& pop) {
+    GameObject* go = Extension::AddGo(parent, name);
+    go->localPosition = {position.x, position.y, 0};
+    const int depth = pop.Panel ? pop.Panel->depth : Pop::kBaseDepth;
+    engine::Panel* panel = Extension::AddScrollView(go, size, depth + 14);
+    panel->startingRenderQueue =
+        (pop.Panel ? pop.Panel->startingRenderQueue : Pop::kBaseRenderQueue) + 14;
+    go->GetComponent<engine::ScrollView>()->disableDragIfFits = true;
+    return panel;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/Widget.h"
 #include "shell/ButtonEle.h"
 
@@ -34,6 +35,11 @@ class ScreenParts {
                                 ButtonEle::Action onRelease, bool autoEffect = false,
                                 engine::Color pressColor = engine::Color::Clear(),
                                 const std::string& pressSound = "");
+
+    // A clipped scroll area on a new child `name` of `parent`, drawn just above `pop`'s
+    // own panel (depth and render queue + 14); no drag while its content fits.
+    static engine::Panel* ScrollPanel(engine::GameObject* parent, const std::string& name,
+                                      engine::Vec2 position, engine::Vec2 size, const Pop& pop);
 
     // "Fennick Solitaire Support-" + app version + "-" + OS, device type and model.
     static std::string SupportSubject();

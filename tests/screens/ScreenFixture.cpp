@@ -14,16 +14,8 @@
 
 void ScreenTest::Open(const Launch& launch) {
     app_.reset();
-    HeadlessApp::Options o;
-    o.width = launch.width;
-    o.height = launch.height;
-    o.seed = launch.seed;
-    o.dataDir = launch.dataDir;
-    app_ = std::make_unique<HeadlessApp>(o);
-    CommonSetting::Instance().IsSound = true;
-    CommonSetting::Instance().LaunchCount = std::max(CommonSetting::Instance().LaunchCount, 1);
-    PlayerData::Instance().NotFirstGame = launch.notFirstGame;
-    app_->RunFrames(1);
+    app_ =
+        LaunchGame({launch.width, launch.height, launch.seed, launch.notFirstGame, launch.dataDir});
 }
 
 void ScreenTest::NewGameFromHome(int mode) {

@@ -1,11 +1,14 @@
 #include "support/HeadlessApp.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
 
 #include "app/Scene.h"
+#include "data/CommonSetting.h"
+#include "data/PlayerData.h"
 #include "engine/audio/Audio.h"
 
 namespace fs = std::filesystem;
@@ -90,4 +93,18 @@ std::vector<std::string> HeadlessApp::LogLines(engine::LogLevel atLeast) const {
 }
 void HeadlessApp::ClearLog() {
     logMark_ = engine::Log::Lines().size();
+}
+
+std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch) {
+    HeadlessApp::Options o;
+    o.width = launch.width;
+    o.height = launch.height;
+    o.seed = launch.seed;
+    o.dataDir = launch.dataDir;
+    auto app = std::make_unique<HeadlessApp>(o);
+    CommonSetting::Instance().IsSound = true;
+    CommonSetting::Instance().LaunchCount = std::max(CommonSetting::Instance().LaunchCount, 1);
+    PlayerData::Instance().NotFirstGame = launch.notFirstGame;
+    app->RunFrames(1);
+    return app;
 }

@@ -83,5 +83,16 @@ class HeadlessApp final : public ScriptHost {
     std::size_t soundMark_ = 0, logMark_ = 0;
 };
 
+// A game launched to its first frame the way the game tests want it: sound effects on, not
+// a first launch (so no first-launch help), and the first-game tip on or off.
+struct GameLaunch {
+    int width = 1280;
+    int height = 720;
+    std::uint64_t seed = 1;
+    bool notFirstGame = true;
+    std::string dataDir;
+};
+std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch);
+
 // A unique empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix = "fennick-test");

@@ -70,16 +70,8 @@ std::vector<std::string> Tokens(const std::string& text) {
 
 void TableTest::Open(const Launch& launch) {
     app_.reset();
-    HeadlessApp::Options o;
-    o.width = launch.width;
-    o.height = launch.height;
-    o.seed = launch.seed;
-    o.dataDir = launch.dataDir;
-    app_ = std::make_unique<HeadlessApp>(o);
-    CommonSetting::Instance().IsSound = true;
-    CommonSetting::Instance().LaunchCount = std::max(CommonSetting::Instance().LaunchCount, 1);
-    PlayerData::Instance().NotFirstGame = launch.notFirstGame;
-    app_->RunFrames(1);
+    app_ =
+        LaunchGame({launch.width, launch.height, launch.seed, launch.notFirstGame, launch.dataDir});
     // The home page stays active when hidden; the player reaches the table through the
     // variant pop-up, which deactivates it.
     if (engine::GameObject* home = app_->Find("HomePage")) home->SetActive(false);
