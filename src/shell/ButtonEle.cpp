@@ -20,18 +20,7 @@ void ButtonEle::Initialize(int depth, engine::Vec2 position, Sprite sprite, Spri
     _backSprite = Extension::AddUISprite(gameObject(), "_buttonGo", sprite, depth, {0, 0});
     if (_backSprite) {
         _buttonGo = _backSprite->gameObject();
-        engine::ObjRef<ButtonEle> self(this);
-        Extension::AddPressDragOutReleaseTrigger(
-            _backSprite,
-            [self] {
-                if (auto* b = self.Get()) b->HandlePress();
-            },
-            [self] {
-                if (auto* b = self.Get()) b->HandleDragOut();
-            },
-            [self] {
-                if (auto* b = self.Get()) b->HandleRelease();
-            });
+        Extension::AddPressDragOutReleaseHandlers(_backSprite, this);
     }
     _pressSound = pressSound.empty() ? "button_click" : pressSound;
 }

@@ -121,6 +121,23 @@ class Extension {
         t->onRelease.push_back(std::move(release));
         return c;
     }
+    // Wires the press, drag-out and release of `c`'s touch area to `owner`'s HandlePress,
+    // HandleDragOut and HandleRelease, for as long as the owner lives.
+    template <class T, class Owner>
+    static T* AddPressDragOutReleaseHandlers(T* c, Owner* owner) {
+        engine::ObjRef<Owner> self(owner);
+        return AddPressDragOutReleaseTrigger(
+            c,
+            [self] {
+                if (Owner* o = self.Get()) o->HandlePress();
+            },
+            [self] {
+                if (Owner* o = self.Get()) o->HandleDragOut();
+            },
+            [self] {
+                if (Owner* o = self.Get()) o->HandleRelease();
+            });
+    }
     template <class T>
     static T* AddDoubleClickTrigger(T* c, Callback callback) {
         if (!AddCollider(c, Vec2{0, 0})) return nullptr;

@@ -10,18 +10,7 @@ void LabelButtonEle::Initialize(int depth, engine::Vec2 position, float fontSize
                                         {0, 0}, depth, Extension::Overflow::ResizeFreely,
                                         Extension::Alignment::Automatic, Pivot::Center);
     if (LabelButton) {
-        engine::ObjRef<LabelButtonEle> self(this);
-        Extension::AddPressDragOutReleaseTrigger(
-            LabelButton,
-            [self] {
-                if (auto* b = self.Get()) b->HandlePress();
-            },
-            [self] {
-                if (auto* b = self.Get()) b->HandleDragOut();
-            },
-            [self] {
-                if (auto* b = self.Get()) b->HandleRelease();
-            });
+        Extension::AddPressDragOutReleaseHandlers(LabelButton, this);
     }
     pressSound = pressSoundClip.empty() ? "button_click" : pressSoundClip;
 }
