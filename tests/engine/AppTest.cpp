@@ -158,15 +158,17 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
-// Under a display (Xvfb) the window opens and shows the scene.
+// Under a display (Xvfb) the window opens and shows the scene. The X and D-Bus client
+// libraries keep a few allocations until exit, so leak reports are off for this one run.
 TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     const std::string dir = MakeTempDir("fennick-bin");
     const std::string shot = dir + "/window.png";
     const std::string s = WriteScript(dir, "wait 1\nscreenshot " + shot + "\nquit\n");
-    const RunResult r = Binary(
-        "--data-dir " + dir + "/data --script " + s,
-        "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+    const RunResult r =
+        Binary("--data-dir " + dir + "/data --script " + s,
+               "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+               "xvfb-run -a -s '-screen 0 1280x720x24'");
     ASSERT_EQ(r.status, 0) << r.err;
     SDL_Surface* png = IMG_Load(shot.c_str());
     ASSERT_NE(png, nullptr);
