@@ -24,7 +24,7 @@ std::string HelpPop::VersionLabel(const std::string& version) {
 
 void HelpPop::Initialize() {
     Pop::Initialize();
-    const float H = ScreenParts::H();
+    const float H = ScreenParts::PopH();
     bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 0);
     GameObject* b = bg ? bg->gameObject() : gameObject();
 
@@ -32,6 +32,9 @@ void HelpPop::Initialize() {
                                      "solitaire_tip", "", [this](GameObject*) { OnTipsRelease(); });
     if (btnTips->_backSprite) {
         btnTips->_backSprite->SetSize(800, H);
+        // The tip is lettered: shown at its own proportions on any screen, over the help
+        // background.
+        btnTips->_backSprite->keepAspect = true;
         ScreenParts::AnchorToBase(btnTips->_buttonGo);
     }
 

@@ -18,7 +18,7 @@ ModeSelectPop* ModeSelectPop::Instance() {
 
 void ModeSelectPop::Initialize() {
     Pop::Initialize();
-    const float H = ScreenParts::H();
+    const float H = ScreenParts::PopH();
     bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 1);
     GameObject* b = bg ? bg->gameObject() : gameObject();
     struct Mark {

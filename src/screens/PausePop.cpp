@@ -21,7 +21,7 @@ PausePop* PausePop::Instance() {
 
 void PausePop::Initialize() {
     Pop::Initialize();
-    const float H = ScreenParts::H();
+    const float H = ScreenParts::PopH();
     bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 1);
     GameObject* b = bg ? bg->gameObject() : gameObject();
     Extension::AddUISprite(b, "pauseTitle", "PauseScreen", "pause", 2, {0, 197 * H / 480});

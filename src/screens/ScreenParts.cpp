@@ -23,6 +23,10 @@ float ScreenParts::H() {
     return Config::CalcWidth();
 }
 
+float ScreenParts::PopH() {
+    return Config::CalcWidth() / Pop::FitScale();
+}
+
 void ScreenParts::AnchorToBase(GameObject* go) {
     GameRoot* root = GameRoot::Instance();
     if (go && root && root->BasePanel) Extension::SetAnchor(go, root->BasePanel->gameObject());
@@ -46,7 +50,8 @@ engine::SpriteWidget* ScreenParts::ScreenMask(GameObject* parent, const std::str
                                                      {0, 0}, {2, 2, 2, 2}, {width, H()});
     if (!w) return nullptr;
     w->color = {0, 0, 0, alpha};
-    if (anchored) AnchorToBase(w->gameObject());
+    // A pop-up drawn smaller on a wide screen still darkens the whole screen.
+    if (anchored || Pop::FitScale() < 1) AnchorToBase(w->gameObject());
     return w;
 }
 

@@ -19,6 +19,9 @@ class ScreenParts {
 
     // The design height of the screen (Config::CalcWidth).
     static float H();
+    // The height pop-ups lay themselves out for: the screen's, but at least the height they
+    // are drawn smaller to fit (Pop::FitScale), so on wide screens they keep their 16:9 look.
+    static float PopH();
     // Stretches `go` over the root's base panel, so it follows the screen.
     static void AnchorToBase(engine::GameObject* go);
     // A sprite sized 800 x H and anchored to the base panel.

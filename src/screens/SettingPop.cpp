@@ -20,7 +20,7 @@ SettingPop* SettingPop::Instance() {
 
 void SettingPop::Initialize() {
     Pop::Initialize();
-    const float H = ScreenParts::H();
+    const float H = ScreenParts::PopH();
     bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 1);
     GameObject* b = bg ? bg->gameObject() : gameObject();
     Extension::AddUISprite(b, "titlebg", "Setting", "titlebg", 3, {0, 170 * H / 480});

@@ -6,6 +6,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "shell/Config.h"
 #include "shell/GameRoot.h"
 
 std::vector<Pop*>& Pop::PopList() {
@@ -35,9 +36,15 @@ bool Pop::ShownThisFrame() const {
     return _shownFrame == engine::Time::frameCount();
 }
 
+float Pop::FitScale() {
+    return std::min(1.f, Config::CalcWidth() / kFitHeight);
+}
+
 void Pop::Initialize() {
     if (IsInitialize) return;
     IsInitialize = true;
+    const float k = FitScale();
+    gameObject()->localScale = {k, k, 1};
     Panel = gameObject()->GetComponent<engine::Panel>();
     if (!Panel) Panel = gameObject()->AddComponent<engine::Panel>();
     Panel->startingRenderQueue = kBaseRenderQueue;

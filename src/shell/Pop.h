@@ -12,6 +12,11 @@ class Pop : public engine::Component {
   public:
     static constexpr int kBaseRenderQueue = 6000;
     static constexpr int kBaseDepth = 10;
+    // Pop-ups are laid out for a design height of 450 (16:9) or more; on wider screens
+    // they are drawn smaller as a whole, so nothing runs off the screen or into its
+    // neighbour. Full-screen masks and pictures stay anchored to the screen.
+    static constexpr float kFitHeight = 450;
+    static float FitScale();
 
     // The open pop-ups, oldest first.
     static std::vector<Pop*>& PopList();

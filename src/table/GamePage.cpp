@@ -163,6 +163,8 @@ void GamePage::Initialize() {
             if (auto* p = self.Get()) p->OnBtnTipRelease(go);
         };
         if (btnTips->_buttonGo && basePanel) Extension::SetAnchor(btnTips->_buttonGo, basePanel);
+        // The tip is lettered: it keeps its proportions on any screen; all of it still taps.
+        if (btnTips->_backSprite) btnTips->_backSprite->keepAspect = true;
     }
 }
 

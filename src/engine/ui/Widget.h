@@ -56,6 +56,9 @@ class SpriteWidget : public Widget {
     Type type = Type::Simple;
     // Slice borders in design units: left, bottom, right, top.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
+    // Draw a simple sprite at its own proportions, as large as fits inside the widget's
+    // rectangle and centred in it (the rectangle itself, and its touch area, stay whole).
+    bool keepAspect = false;
     // Sizes the widget to the sprite's design size (a missing sprite: 2 x 2).
     void MakePixelPerfect();
     std::string spriteName() const;
