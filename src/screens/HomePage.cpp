@@ -165,7 +165,7 @@ void HomePage::RefreshSite() {
     if (logo) {
         // Between the board's lower edge and the top of the New Game button (y -81), shrunk
         // when a wide screen leaves less room.
-        const float top = h * 0.5f - 144, bottom = -81 + 32;
+        const float top = h * 0.5f - 152, bottom = -81 + 32;
         const float room = std::max(20.f, top - bottom - 6);
         const float k = std::min(1.f, room / logo->height());
         logo->gameObject()->localScale = {k, k, 1};

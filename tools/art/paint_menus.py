@@ -13,7 +13,7 @@ from registry import sprite, surface_sprite
 
 # The board's value labels sit at these points relative to the board's centre
 # (x right, y up); each caption ends just left of its label's text.
-BOARD_W, BOARD_H = 680, 144
+BOARD_W, BOARD_H = 680, 160
 CAPTIONS = [
     ("Games Won:", -107, -9),
     ("Games Played:", 183, -9),
@@ -21,8 +21,11 @@ CAPTIONS = [
     ("Best Time:", 138, -35),
     ("High Score:", -116, -61),
 ]
-TAB_Y = 43
-STATS_TOP = 58   # sprite y where the dark statistics area starts
+# The board is 16 taller than the 144 it is placed for (its centre 72 below the top
+# edge): 8 more hide above the screen, 8 more below keep the last row off the rim.
+TOP_HIDDEN = 8
+TAB_Y = 43 + TOP_HIDDEN
+STATS_TOP = 58 + TOP_HIDDEN   # sprite y where the dark statistics area starts
 
 
 def logo(ctx, cx, cy, k=1.0):
@@ -106,14 +109,15 @@ def titlebg(ctx, w, h):
     # separators between the tabs
     cx = w / 2
     for x in (-77.5, 82):
-        ctx.move_to(cx + x, 12)
+        ctx.move_to(cx + x, 12 + TOP_HIDDEN)
         ctx.line_to(cx + x, STATS_TOP - 10)
     ctx.set_line_width(1.2)
     rgba(ctx, GOLD_DARK, 0.5)
     ctx.stroke()
     cy = h / 2
     for caption, right, y in CAPTIONS:
-        text(ctx, caption, cx + right, cy - y, 17, (1.0, 0.86, 0.45), align="right")
+        # level with the value labels' digits, which sit a little below their centre
+        text(ctx, caption, cx + right, cy - y + 1.5, 17, (1.0, 0.86, 0.45), align="right")
     # faint row guides under the values
     for y in (-9, -35, -61):
         ctx.move_to(20, cy - y + 12)
