@@ -34,6 +34,7 @@ struct AssetList {
     std::vector<SpriteEntry> sprites;
     std::vector<std::string> sounds;
     std::vector<std::string> fonts;
+    std::vector<int> icons;  // pixel sizes of Icons/N.png
     std::vector<std::string> errors;
 };
 
@@ -70,6 +71,9 @@ AssetList ReadList(const fs::path& path) {
             list.sounds.push_back(rest);
         } else if (kind == "font" && !rest.empty()) {
             list.fonts.push_back(rest);
+        } else if (kind == "icon" && !rest.empty() &&
+                   rest.find_first_not_of("0123456789") == std::string::npos) {
+            list.icons.push_back(std::stoi(rest));
         } else if (kind == "sprite") {
             const auto gap = rest.find(' ');
             const auto slash = rest.find('/', gap == std::string::npos ? 0 : gap);
@@ -230,6 +234,20 @@ TEST(AssetNames, EverySoundAndFontExists) {
     for (const auto& font : List().fonts) {
         const auto path = AssetsDir() / font;
         EXPECT_TRUE(fs::is_regular_file(path) && fs::file_size(path) > 1000) << path;
+    }
+}
+
+// The desktop menu takes each size as it is (no scaling), so a wrong size shows blurred or
+// cut; the window and the menu both want the alpha channel for the rounded corners.
+TEST(AssetNames, EveryIconIsASquareRgbaPngOfItsSize) {
+    EXPECT_FALSE(List().icons.empty());
+    for (const int size : List().icons) {
+        const auto path = AssetsDir() / "Icons" / (std::to_string(size) + ".png");
+        const auto h = ReadPngHeader(path);
+        ASSERT_TRUE(h.ok) << "missing or not a PNG: " << path;
+        EXPECT_EQ(h.width, std::uint32_t(size)) << path;
+        EXPECT_EQ(h.height, std::uint32_t(size)) << path;
+        EXPECT_EQ(h.colorType, 6) << path << " is not RGBA";
     }
 }
 

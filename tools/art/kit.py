@@ -4,6 +4,7 @@ All painters work in design units: the surface is twice the design size and the
 context is pre-scaled by 2, so a painter never thinks about pixels.
 """
 import math
+import subprocess
 
 import cairo
 
@@ -47,6 +48,18 @@ def new_canvas(w, h):
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     ctx.set_line_cap(cairo.LINE_CAP_ROUND)
     return surface, ctx
+
+
+def write_rgba_png(surface, path):
+    surface.write_to_png(path)
+    with open(path, "rb") as f:
+        color_type = f.read(26)[25]
+    if color_type != 6:
+        # cairo drops the alpha channel of fully opaque images; the engine
+        # expects RGBA everywhere
+        subprocess.run(["convert", path, "-define", "png:color-type=6",
+                        "-define", "png:exclude-chunks=date,time,tIME", "-strip", path],
+                       check=True)
 
 
 def mix(a, b, t):

@@ -4,9 +4,9 @@
 Usage: make_textures.py ASSET_LIST OUT_DIR [NAME_FILTER]
 """
 import os
-import subprocess
 import sys
 
+import kit
 import registry
 import paint_cards  # noqa: F401  (painters register themselves)
 import paint_table  # noqa: F401
@@ -51,15 +51,7 @@ def main():
                      % (name, surface.get_width(), surface.get_height(), 2 * w, 2 * h))
         path = os.path.join(out, "Textures", name + ".png")
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        surface.write_to_png(path)
-        with open(path, "rb") as f:
-            color_type = f.read(26)[25]
-        if color_type != 6:
-            # cairo drops the alpha channel of fully opaque images; the engine
-            # expects RGBA everywhere
-            subprocess.run(["convert", path, "-define", "png:color-type=6",
-                            "-define", "png:exclude-chunks=date,time,tIME", "-strip", path],
-                           check=True)
+        kit.write_rgba_png(surface, path)
 
 
 if __name__ == "__main__":
