@@ -7,43 +7,22 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AssetLookup.h"
 #include "app/Options.h"
 #include "app/Scene.h"
 #include "app/Script.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/WindowState.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool HasAssets(const fs::path& p) {
-    std::error_code ec;
-    return !p.empty() && fs::is_directory(p / "Textures", ec);
-}
-
-std::string FindAssets(const Options& o, const char* argv0, std::vector<std::string>& tried) {
-    std::vector<fs::path> candidates;
-    if (!o.assetsDir.empty()) {
-        candidates.push_back(o.assetsDir);
-    } else {
-        if (const char* env = std::getenv("FENNICK_ASSETS")) candidates.push_back(env);
-        std::error_code ec;
-        fs::path exe = fs::canonical("/proc/self/exe", ec);
-        if (ec) exe = fs::absolute(argv0, ec);
-        candidates.push_back(exe.parent_path() / "assets");
-        candidates.push_back(exe.parent_path() / ".." / "share" / "fennick-solitaire" / "assets");
-        candidates.push_back(FENNICK_SOURCE_ASSETS_DIR);
-    }
-    for (const auto& c : candidates) {
-        tried.push_back(c.string());
-        if (HasAssets(c)) return c.lexically_normal().string();
-    }
-    return {};
-}
 
 std::string DefaultDataDir() {
     char* p = SDL_GetPrefPath("Fennick", "Fennick Solitaire");
@@ -106,6 +85,22 @@ void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap) {
     }
 }
 
+// Applies the remembered size and full-screen state (unless --size asked for one), then shows
+// the window; the screen size is known before the scene is built.
+void ShowWindow(engine::Engine& e, engine::SdlWindow& w, const Options& opt,
+                const std::string& assets) {
+    const engine::WindowState asked{opt.width, opt.height, false};
+    if (opt.sizeGiven)
+        w.Restore(asked, false);
+    else
+        w.Restore(engine::LoadWindowState(e.prefs(), asked), true);
+    w.SetIcon(assets + "/Icons/128.png");
+    w.Show();
+    int ow = 0, oh = 0;
+    w.OutputSize(ow, oh);
+    e.SetScreenSize(ow, oh);
+}
+
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
@@ -129,7 +124,10 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
     std::vector<std::string> tried;
-    const std::string assets = FindAssets(opt, argc > 0 ? argv[0] : "", tried);
+    const std::string assets = FindAssets(
+        AssetCandidates(opt.assetsDir, std::getenv("FENNICK_ASSETS"),
+                        OwnBinaryPath(argc > 0 ? argv[0] : nullptr), FENNICK_SOURCE_ASSETS_DIR),
+        tried);
     if (assets.empty()) {
         std::cerr << "fennick-solitaire: the assets folder (with Textures/, Sounds/, Fonts/) was "
                      "not found; looked in:\n";
@@ -166,7 +164,6 @@ int RunApp(int argc, const char* const* argv) {
                 << "\nIs there a display? To run without one, use --headless --script FILE.\n";
             return 1;
         }
-        window->OutputSize(cfg.screenWidth, cfg.screenHeight);
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
     }
@@ -177,7 +174,9 @@ int RunApp(int argc, const char* const* argv) {
             e.SetPlatformHooks(window.get());
             e.SetRenderer(&window->renderer());
             e.audio().SetDevice(&window->audio());
+            ShowWindow(e, *window, opt, assets);
         }
+        engine::Log::Debug("assets: " + assets);
         std::unique_ptr<ScriptHost> host;
         if (window)
             host = std::make_unique<WindowHost>(e, *window);
@@ -192,6 +191,8 @@ int RunApp(int argc, const char* const* argv) {
         } else {
             RunWindow(e, *window, opt.fps);
         }
+        // The window's last size reaches the disk even when the game saved nothing after it.
+        if (window) e.prefs().Flush();
         e.audio().SetDevice(nullptr);
         e.SetRenderer(nullptr);
         e.SetPlatformHooks(nullptr);

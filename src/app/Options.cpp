@@ -19,7 +19,7 @@ std::string UsageText() {
            "  --headless       run without a window or audio (needs --script)\n"
            "  --data-dir DIR   keep the records in DIR/prefs.sqlite3 (default: the user data "
            "folder)\n"
-           "  --size WxH       screen size in pixels (default 1280x720)\n"
+           "  --size WxH       screen size in pixels (default: the last window size or 1280x720)\n"
            "  --seed N         seed the random generator, so a run can be replayed\n"
            "  --script FILE    run the automation script FILE, then exit\n"
            "  --assets DIR     where Textures/, Sounds/ and Fonts/ are (default: found by itself)\n"
@@ -67,6 +67,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
+            out.sizeGiven = true;
         } else if (a == "--seed") {
             if (!value(v)) return false;
             long long s = 0;

@@ -8,6 +8,7 @@ struct Options {
     bool headless = false;
     std::string dataDir;
     int width = 1280, height = 720;
+    bool sizeGiven = false;  // --size wins over the window's remembered size
     std::optional<std::uint64_t> seed;
     std::string script;
     std::string assetsDir;

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
 
@@ -15,13 +18,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
-    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(
+        title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!w->window_) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_, 480, 270);
     w->sdlRenderer_ =
         SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!w->sdlRenderer_)
@@ -30,6 +33,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         error = SDL_GetError();
         return nullptr;
     }
+    // After the renderer: making an OpenGL renderer re-creates the X window, and the new one
+    // would not carry the minimum.
+    SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
+    w->NoteWindowedSize();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
     w->audio_ = std::make_unique<SdlAudio>();
     return w;
@@ -74,6 +81,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
                     engine.QueuePointer({PointerPhase::Move, ev.motion.x * sx, ev.motion.y * sy});
                 break;
             case SDL_KEYDOWN:
+                if (HandleDisplayKey(ev.key)) break;
                 if (!ev.key.repeat &&
                     (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
                     engine.QueueKey(KeyCode::Escape, true);
@@ -84,6 +92,9 @@ bool SdlWindow::PollEvents(Engine& engine) {
                 break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        NoteWindowedSize();
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
                         if (!paused_) engine.QueueApplicationPause(true);
@@ -104,6 +115,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
     }
     OutputSize(ow, oh);
     engine.SetScreenSize(ow, oh);
+    RememberState(engine);
     return open;
 }
 
@@ -125,6 +137,70 @@ bool SdlWindow::SaveScreenshot(const std::string& path) const {
               IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     return ok;
+}
+
+void SdlWindow::Restore(const WindowState& state, bool fitToDisplay) {
+    int w = std::max(state.width, kMinWidth), h = std::max(state.height, kMinHeight);
+    SDL_Rect usable;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (fitToDisplay && SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+        w = std::max(kMinWidth, std::min(w, usable.w));
+        h = std::max(kMinHeight, std::min(h, usable.h));
+    }
+    SDL_SetWindowSize(window_, w, h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    NoteWindowedSize();
+    if (state.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::Show() {
+    SDL_ShowWindow(window_);
+}
+
+bool SdlWindow::SetIcon(const std::string& pngPath) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        Log::Warning("window: no icon at " + pngPath + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
+}
+
+WindowState SdlWindow::State() const {
+    return {windowedWidth_, windowedHeight_, fullscreen()};
+}
+
+bool SdlWindow::HandleDisplayKey(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
+    if (sym != SDLK_F11 && !(enter && (key.keysym.mod & KMOD_ALT))) return false;
+    if (!key.repeat) ToggleFullscreen();
+    return true;
+}
+
+void SdlWindow::NoteWindowedSize() {
+    // Full-screen and maximised sizes belong to the display, not to the player's window.
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+}
+
+void SdlWindow::RememberState(Engine& engine) {
+    const WindowState now = State();
+    if (stored_ && now == *stored_) return;
+    StoreWindowState(engine.prefs(), now);
+    stored_ = now;
 }
 
 }  // namespace engine

@@ -2,21 +2,30 @@
 // The desktop window: a resizable landscape SDL window with a vsynced renderer. Mouse and
 // touch arrive as one pointer (SDL turns touches into mouse events); Escape is the back
 // key; losing focus or minimising pauses the application; closing the window quits.
+// F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
+// preference store.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/WindowState.h"
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 
 namespace engine {
 
 class SdlWindow final : public PlatformHooks {
   public:
     ~SdlWindow() override;
-    // Null with `error` set when there is no display.
+    // Below this the table's cards and the pop-ups' text get too small to use.
+    static constexpr int kMinWidth = 640, kMinHeight = 360;
+
+    // Null with `error` set when there is no display. The window opens hidden, so that its
+    // remembered state can be applied before it is seen (Restore, then Show).
     static std::unique_ptr<SdlWindow> Open(const std::string& title, int width, int height,
                                            std::string& error);
     // Queues the window's events on the engine; false once the window was closed.
@@ -26,10 +35,30 @@ class SdlWindow final : public PlatformHooks {
     SdlRenderer& renderer() { return *renderer_; }
     SdlAudio& audio() { return *audio_; }
     void OutputSize(int& w, int& h) const;
+    SDL_Window* handle() const { return window_; }
     bool SaveScreenshot(const std::string& path) const;
+
+    // Sizes the hidden window and sets full screen. `fitToDisplay` shrinks a size that no
+    // longer fits the display (a remembered one may come from a larger screen).
+    void Restore(const WindowState& state, bool fitToDisplay);
+    void Show();
+    // False when the PNG cannot be read; the window keeps the system's icon.
+    bool SetIcon(const std::string& pngPath);
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // The windowed size (kept while full screen or maximised) and the full-screen flag.
+    WindowState State() const;
 
   private:
     SdlWindow() = default;
+    // F11 and Alt+Enter; true when the key was one of them.
+    bool HandleDisplayKey(const SDL_KeyboardEvent& key);
+    void NoteWindowedSize();
+    // Writes the state to the store when it differs from what is stored (in memory; the
+    // store's next flush saves it).
+    void RememberState(Engine& engine);
+    int windowedWidth_ = 0, windowedHeight_ = 0;
+    std::optional<WindowState> stored_;  // what the store holds, once written or checked
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
