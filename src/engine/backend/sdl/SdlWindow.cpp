@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -63,6 +64,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
     SDL_Event ev;
     bool open = true;
     while (SDL_PollEvent(&ev)) {
+        ToContent(ev, sx, sy);
         switch (ev.type) {
             case SDL_QUIT:
                 engine.QueueApplicationQuit();
@@ -113,8 +115,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
                 break;
         }
     }
-    OutputSize(ow, oh);
-    engine.SetScreenSize(ow, oh);
+    FitContent(engine);
     RememberState(engine);
     return open;
 }
@@ -130,6 +131,8 @@ void SdlWindow::OpenURL(const std::string& url) {
 bool SdlWindow::SaveScreenshot(const std::string& path) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    // What the game drew: the viewport, without the bars beside it.
+    if (content_.w > 0) w = content_.w, h = content_.h;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
@@ -156,6 +159,41 @@ void SdlWindow::Restore(const WindowState& state, bool fitToDisplay) {
 
 void SdlWindow::Show() {
     SDL_ShowWindow(window_);
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    layoutAspect_ = oh > 0 ? static_cast<double>(ow) / oh : 0;
+    content_ = {0, 0, ow, oh};
+}
+
+PixelRect SdlWindow::ContentRect(int outW, int outH, double layoutAspect) {
+    const PixelRect all{0, 0, outW, outH};
+    if (layoutAspect <= 0 || outH <= 0) return all;
+    const int w = static_cast<int>(std::lround(outH * layoutAspect));
+    if (w >= outW) return all;
+    return {(outW - w) / 2, 0, w, outH};
+}
+
+void SdlWindow::ToContent(SDL_Event& ev, float sx, float sy) const {
+    if (content_.x == 0 && content_.y == 0) return;
+    const int dx = static_cast<int>(std::lround(content_.x / sx));
+    const int dy = static_cast<int>(std::lround(content_.y / sy));
+    if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
+        ev.button.x -= dx;
+        ev.button.y -= dy;
+    } else if (ev.type == SDL_MOUSEMOTION) {
+        ev.motion.x -= dx;
+        ev.motion.y -= dy;
+    }
+}
+
+void SdlWindow::FitContent(Engine& engine) {
+    int ow = 0, oh = 0;
+    OutputSize(ow, oh);
+    content_ = ContentRect(ow, oh, layoutAspect_);
+    // Set every frame: SDL resets the viewport to the whole output when the window resizes.
+    const SDL_Rect r{content_.x, content_.y, content_.w, content_.h};
+    SDL_RenderSetViewport(sdlRenderer_, &r);
+    engine.SetScreenSize(content_.w, content_.h);
 }
 
 bool SdlWindow::SetIcon(const std::string& pngPath) {

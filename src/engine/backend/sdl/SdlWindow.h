@@ -3,7 +3,9 @@
 // touch arrive as one pointer (SDL turns touches into mouse events); Escape is the back
 // key; losing focus or minimising pauses the application; closing the window quits.
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
-// preference store.
+// preference store. The game lays its canvas out for the shape of the window it is shown in;
+// a window made wider later shows that shape centred between bars rather than cutting off
+// the canvas's top and bottom (a taller one simply shows more of the table).
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +17,14 @@
 
 struct SDL_Window;
 struct SDL_KeyboardEvent;
+union SDL_Event;
 
 namespace engine {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const PixelRect&) const = default;
+};
 
 class SdlWindow final : public PlatformHooks {
   public:
@@ -48,17 +56,26 @@ class SdlWindow final : public PlatformHooks {
     bool fullscreen() const;
     // The windowed size (kept while full screen or maximised) and the full-screen flag.
     WindowState State() const;
+    // The part of an output of outW x outH pixels the game draws in, for a layout made at
+    // `layoutAspect` (width / height; 0 for none yet).
+    static PixelRect ContentRect(int outW, int outH, double layoutAspect);
 
   private:
     SdlWindow() = default;
     // F11 and Alt+Enter; true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     void NoteWindowedSize();
+    // Pointer positions relative to the content rather than the window.
+    void ToContent(SDL_Event& ev, float sx, float sy) const;
+    // Places the content in the output and gives its size to the engine as the screen.
+    void FitContent(Engine& engine);
     // Writes the state to the store when it differs from what is stored (in memory; the
     // store's next flush saves it).
     void RememberState(Engine& engine);
     int windowedWidth_ = 0, windowedHeight_ = 0;
     std::optional<WindowState> stored_;  // what the store holds, once written or checked
+    double layoutAspect_ = 0;            // the output's shape when the window was shown
+    PixelRect content_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
