@@ -62,6 +62,7 @@ std::string BuildDump(engine::Engine& e) {
     j.Key("width").Int(e.screenWidth());
     j.Key("height").Int(e.screenHeight());
     j.Key("designHeight").Int(engine::UIRoot::DesignHeight());
+    j.Key("dpi").Number(e.dpi());
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);
