@@ -170,10 +170,12 @@ TEST_F(TableTest, TheTopBarSitsClearOfTheTableAtEveryAspect) {
             for (const auto& [other, o] : table)
                 EXPECT_FALSE(overlap(r, o)) << name << " and " << other << " at height " << height;
             if (name.find("_buttonGo") == std::string::npos) continue;
-            for (const auto& [other, o] : bar)
-                if (other != name)
+            for (const auto& [other, o] : bar) {
+                if (other != name) {
                     EXPECT_FALSE(overlap(r, o))
                         << name << " and " << other << " at height " << height;
+                }
+            }
         }
     }
 }
