@@ -126,7 +126,8 @@ void TableTest::Arrange(const std::array<std::string, 10>& columns, const std::s
             card->CollectOrNot = true;
             card->DragAndDropController->SetEnabled(false);
             card->SetCurrentDepth(5 * static_cast<int>(p->CollectionCardsList_1.size()) + 5);
-            card->PlaceAt(p->fourthEndPos + engine::Vec3{4.f * static_cast<float>(r), 0, 0});
+            card->PlaceAt(p->fourthEndPos +
+                          engine::Vec3{GamePage::FoundationStep * static_cast<float>(r), 0, 0});
             p->CollectionCardsList_1.push_back(card);
         }
     p->RefreshWashedCardListCollider();

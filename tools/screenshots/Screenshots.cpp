@@ -217,7 +217,7 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             app.RunSeconds(0.25);
             if (everyScreen) s.Shot("table_" + std::to_string(mode) + "suit_hint");
             app.RunSeconds(1.5);
-            if (mode == 3 && !everyScreen) {
+            auto win = [&] {
                 GameData::Instance().score = 1184;
                 GameData::Instance().playTimeShow = "00:06:52";
                 GameData::Instance().playTotalTime = 412;
@@ -225,6 +225,9 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
                 WinPop::Instance()->Show(true);
                 app.RunSeconds(0.5);
                 s.Shot("win");
+            };
+            if (mode == 3 && !everyScreen) {
+                win();
             } else if (mode == 3) {
                 p.OnPauseRelease(nullptr);
                 app.RunSeconds(0.5);
@@ -246,13 +249,7 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
                 s.Shot("pop_game_over");
                 GameOverPop::Instance()->OnContinueAndTryUndosRelease(nullptr);
                 app.RunSeconds(0.5);
-                GameData::Instance().score = 1184;
-                GameData::Instance().playTimeShow = "00:06:52";
-                GameData::Instance().playTotalTime = 412;
-                PlayerData::Instance().FourPairsHighScore = 900;
-                WinPop::Instance()->Show(true);
-                app.RunSeconds(0.5);
-                s.Shot("win");
+                win();
             } else {
                 GamePage::DestroyPage();
                 app.RunFrames(2);
