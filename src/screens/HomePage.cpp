@@ -92,9 +92,9 @@ void HomePage::Initialize() {
     auto on = [this](void (HomePage::*handler)(GameObject*)) {
         return [this, handler](GameObject* go) { (this->*handler)(go); };
     };
-    const engine::Color tint{0.8f, 0.8f, 0.8f, 1};
+    const engine::Color tint = ScreenParts::kPressTint;
     btnReset = ScreenParts::AddButton(statisticsBoard, "btnReset", 2, {139, 109}, "MenuScreen",
-                                      "btn_reset", "", on(&HomePage::OnResetRelease));
+                                      "btn_reset", "", on(&HomePage::OnResetRelease), false, tint);
     btnNewGame =
         ScreenParts::AddButton(bgGo, "btnNewGame", 2, {-150, -64 * H / 480}, "PauseScreen",
                                "btn_newgame", "btn_newgame_on", on(&HomePage::OnNewGameRelease));
