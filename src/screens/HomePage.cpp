@@ -180,7 +180,9 @@ void HomePage::RefreshSite() {
 }
 
 float HomePage::StartRowY(float h) {
-    // Above the more-games buttons' row (their tops at -h / 2 + 86) on short screens.
+    // Beside Continue, New Game reaches over the more-games button: on short screens the
+    // pair then rises above that row (its top at -h / 2 + 86).
+    if (!GameData::Instance().IsContinue) return -81;
     return std::max(-81.f, -h * 0.5f + 120);
 }
 

@@ -47,7 +47,7 @@ class HomePage : public PageBase {
     void RefreshSite();
     // The rate button clear of the board and the help button on short screens.
     void PlaceRateButton(float h);
-    // The height of the New Game and Continue buttons.
+    // The height of the New Game (and Continue) buttons.
     static float StartRowY(float h);
     void RefreshTitle();
     void RefreshStatisticsBoard();
