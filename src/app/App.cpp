@@ -167,6 +167,7 @@ int RunApp(int argc, const char* const* argv) {
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
     }
+    if (opt.dpi > 0) cfg.dpi = opt.dpi;
     int status = 0;
     {
         engine::Engine e(cfg);

@@ -1,10 +1,13 @@
 #include "app/Dump.h"
 
+#include <algorithm>
+
 #include "app/Json.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Layers.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
 
@@ -15,9 +18,37 @@ DumpHooks& GetDumpHooks() {
 
 namespace {
 
+void WriteRect(JsonWriter& j, const engine::Rect& r) {
+    j.BeginArray();
+    for (float v : {r.left, r.bottom, r.right, r.top})
+        j.Number(v);
+    j.EndArray();
+}
+
+// What the widget draws over, in design units: a sprite's picture, a label's text.
+engine::Rect DrawnWorldRect(engine::Widget& w) {
+    engine::Rect local = w.LocalRect();
+    if (auto* s = dynamic_cast<engine::SpriteWidget*>(&w))
+        local = s->DrawnRect();
+    else if (auto* l = dynamic_cast<engine::Label*>(&w))
+        local = l->TextRect();
+    const engine::Affine m = w.gameObject()->LocalToWorld();
+    const engine::Vec2 corners[] = {
+        m.Apply({local.left, local.bottom}), m.Apply({local.right, local.bottom}),
+        m.Apply({local.right, local.top}), m.Apply({local.left, local.top})};
+    engine::Rect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const engine::Vec2& c : corners)
+        r = {std::min(r.left, c.x), std::min(r.bottom, c.y), std::max(r.right, c.x),
+             std::max(r.top, c.y)};
+    return r;
+}
+
 void WriteObjects(const engine::GameObject* o, const engine::GameObject* uiRoot, JsonWriter& j) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     if (auto* w = o->GetComponent<engine::Widget>(); w && w->enabled()) {
+        engine::Rect clip;
+        const engine::Panel* panel = w->FindPanel();
+        const bool clipped = panel && panel->WorldClip(clip);
         std::string path = o->name;
         for (const engine::GameObject* p = o->parent(); p && p != uiRoot; p = p->parent())
             path = p->name + "/" + path;
@@ -39,6 +70,13 @@ void WriteObjects(const engine::GameObject* o, const engine::GameObject* uiRoot,
         else
             j.Null();
         j.Key("alpha").Number(w->color.a);
+        j.Key("rect");
+        WriteRect(j, DrawnWorldRect(*w));
+        j.Key("clip");
+        if (clipped)
+            WriteRect(j, clip);
+        else
+            j.Null();
         j.EndObject();
     }
     for (auto& ch : o->children())
@@ -62,6 +100,7 @@ std::string BuildDump(engine::Engine& e) {
     j.Key("width").Int(e.screenWidth());
     j.Key("height").Int(e.screenHeight());
     j.Key("designHeight").Int(engine::UIRoot::DesignHeight());
+    j.Key("dpi").Number(e.dpi());
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);

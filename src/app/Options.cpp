@@ -14,8 +14,8 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 
 std::string UsageText() {
     return "usage: fennick-solitaire [--headless] [--data-dir DIR] [--size WxH] [--seed N]\n"
-           "                         [--script FILE] [--assets DIR] [--fps N] [--version] "
-           "[--help]\n"
+           "                         [--script FILE] [--assets DIR] [--fps N] [--dpi N]\n"
+           "                         [--version] [--help]\n"
            "  --headless       run without a window or audio (needs --script)\n"
            "  --data-dir DIR   keep the records in DIR/prefs.sqlite3 (default: the user data "
            "folder)\n"
@@ -24,6 +24,7 @@ std::string UsageText() {
            "  --script FILE    run the automation script FILE, then exit\n"
            "  --assets DIR     where Textures/, Sounds/ and Fonts/ are (default: found by itself)\n"
            "  --fps N          cap the frame rate of the window\n"
+           "  --dpi N          the screen's dots per inch (default: the display's, 160 headless)\n"
            "  --version        print the version\n"
            "  --help           print this text\n";
 }
@@ -76,6 +77,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.seed = static_cast<std::uint64_t>(s);
+        } else if (a == "--dpi") {
+            if (!value(v)) return false;
+            long long d = 0;
+            if (!ParseInt(v, 20, 2000, d)) {
+                error = "--dpi wants the screen's dots per inch, 20 to 2000, not " + v;
+                return false;
+            }
+            out.dpi = static_cast<float>(d);
         } else if (a == "--fps") {
             if (!value(v)) return false;
             long long f = 0;

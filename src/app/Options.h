@@ -13,6 +13,7 @@ struct Options {
     std::string script;
     std::string assetsDir;
     int fps = 0;
+    float dpi = 0;  // 0: the display's, or 160 when it reports none (always 160 headless)
     bool version = false;
     bool help = false;
 };

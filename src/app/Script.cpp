@@ -46,10 +46,11 @@ bool ParseNumber(const std::string& s, double& v) {
     return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
 }
 
+// Scripts stand for a player's finger.
 engine::PointerEvent At(engine::PointerPhase phase, double x, double y) {
     const engine::Vec2 p =
         engine::UIRoot::DesignToScreen({static_cast<float>(x), static_cast<float>(y)});
-    return {phase, p.x, p.y};
+    return {phase, p.x, p.y, true};
 }
 
 }  // namespace

@@ -90,7 +90,8 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
     }
 
     bool moved = false;
-    if (y < 101 && toColumn >= 0 && toColumn <= 9) {
+    // Above the columns (the stock and foundation row) a drop never counts.
+    if (y < ColumnTopY() + 52 && toColumn >= 0 && toColumn <= 9) {
         if (toColumn == s) {
             BackToTheOriginalColumnByTween(false);
         } else if (CardsFromSelectedToPlayPool(toColumn, !dragged)) {
@@ -125,7 +126,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
 
 void GamePage::OnBgClick(engine::Vec3 localPos) {
     CheckEffectSetFalse();
-    if (localPos.y > 49 || SelectedCardsList.empty()) return;
+    if (localPos.y > ColumnTopY() || SelectedCardsList.empty()) return;
     const int c = static_cast<int>((localPos.x + 400) / 80);
     if (c < 0 || c > 9) return;
     if (c != SelectedCardsList.front()->CardColumn) {

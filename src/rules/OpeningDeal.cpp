@@ -90,8 +90,9 @@ void GamePage::DealCards() {
         if (card->DragAndDropController) card->DragAndDropController->interactable = false;
         card->DragOrNot = false;
         card->SetMoveDelay(d);
-        const engine::Vec3 target{ColumnPoint(c).x,
-                                  49 - GameConfig::DealNotShowSpace * static_cast<float>(r), 0};
+        const engine::Vec3 target =
+            ColumnPoint(c) -
+            engine::Vec3{0, GameConfig::DealNotShowSpace * static_cast<float>(r), 0};
         card->SetCurrentDepth(770 - 5 * i);
         card->DealCard(target, d, i > 43, 5 * static_cast<int>(column.size()) + 5, false, i > 43);
         column.push_back(card);

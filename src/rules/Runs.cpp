@@ -44,7 +44,8 @@ void GamePage::CollectCard(int index, int) {
     const int m = static_cast<int>(CollectionCardsList_1.size());
     const int base =
         (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) + 5;
-    const engine::Vec3 pile = fourthEndPos + engine::Vec3{4.f * static_cast<float>(m / 13), 0, 0};
+    const engine::Vec3 pile =
+        fourthEndPos + engine::Vec3{FoundationStep * static_cast<float>(m / 13), 0, 0};
     const int n = static_cast<int>(column.size());
     for (int k = 0; k < 13; ++k) {
         PokerCard* card = column.back();

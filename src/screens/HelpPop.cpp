@@ -58,6 +58,7 @@ void HelpPop::Initialize() {
         Extension::AddCollider(text);
         text->gameObject()->AddComponent<engine::DragScrollView>()->scrollView.Reset(scroll);
     }
+    BuildPanelEdge(b);
 
     btnMenu = ScreenParts::AddButton(b, "btnMenu", 2, {0, -134}, "PauseScreen", "btn_menu",
                                      "btn_menuOn", [this](GameObject* go) { OnMenuRelease(go); });
@@ -67,13 +68,59 @@ void HelpPop::Initialize() {
     betEmail = ScreenParts::AddButton(b, "betEmail", 2, {350, -150 * H / 480}, "HelpScreen",
                                       "btn_contactus", "btn_contactus_on",
                                       [this](GameObject* go) { OnEmailRelease(go); });
-    versionText = Extension::AddTTLabel(b, "versionText", Res::Arial(), 20, {385, -210 * H / 480},
+    // Right-aligned inside the frame's corner, below the contact button, however long the
+    // version name.
+    versionText = Extension::AddTTLabel(b, "versionText", Res::Arial(), 20, {311, -210 * H / 480},
                                         2, Extension::Overflow::ClampContent,
-                                        Extension::Alignment::Left, Pivot::Center);
+                                        Extension::Alignment::Right, Pivot::Center);
     if (versionText) {
         versionText->SetSize(138, 20);
         versionText->SetText(VersionLabel(PackageManager::GetAppVersion()));
     }
+}
+
+void HelpPop::BuildPanelEdge(GameObject* parent) {
+    // Drawn over the scrolling rules, so the window shows where the text is cut and how far
+    // it has been read.
+    GameObject* edge = Extension::AddGo(parent, "introductionEdge");
+    edge->localPosition = {introductionPanelPosition.x, introductionPanelPosition.y, 0};
+    auto* panel = edge->AddComponent<engine::Panel>();
+    panel->depth = introductionPanel->depth + 1;
+    panel->startingRenderQueue = introductionPanel->startingRenderQueue + 1;
+    const engine::Rect window = introductionPanel->LocalRect();
+    Extension::AddUISprite(edge, "edgeTop", "HelpScreen", "help_edge_top", 1,
+                           {window.center().x, window.top - 10});
+    Extension::AddUISprite(edge, "edgeBottom", "HelpScreen", "help_edge_bottom", 1,
+                           {window.center().x, window.bottom + 10});
+    const float trackHeight = window.height() - 2 * kMarkerInset;
+    auto bar = [&](const char* name, float height, engine::Color color, int depth) {
+        engine::SpriteWidget* w = Extension::AddUISprite(
+            edge, name, "TRoot", "white10_10", depth, {kMarkerX, window.center().y},
+            engine::Vec4{2, 2, 2, 2}, engine::Vec2{5, height});
+        if (w) w->color = color;
+        return w;
+    };
+    bar("scrollTrack", trackHeight, {0.62f, 0.39f, 0.1f, 0.22f}, 2);
+    scrollThumb = bar("scrollThumb", trackHeight, {0.62f, 0.39f, 0.1f, 0.85f}, 3);
+    RefreshScrollMarker();
+}
+
+void HelpPop::RefreshScrollMarker() {
+    if (!scrollThumb || !introductionPanelGo) return;
+    auto* scroll = introductionPanelGo->GetComponent<engine::ScrollView>();
+    engine::Rect content;
+    if (!scroll || !scroll->ContentBounds(content) || content.height() <= 0) return;
+    const engine::Rect window = introductionPanel->LocalRect();
+    const float track = window.height() - 2 * kMarkerInset;
+    const float length = std::clamp(track * window.height() / content.height(), 12.f, track);
+    const float travel = content.height() - window.height();
+    const float read = travel > 0 ? std::clamp((content.top - window.top) / travel, 0.f, 1.f) : 0.f;
+    // The marker stands beside the window, which stays where the panel was built.
+    const float top = introductionPanel->clipCenter.y + track / 2;
+    if (scrollThumb->height() != length) scrollThumb->SetSize(5, length);
+    const engine::Vec3 at{kMarkerX, top - length / 2 - read * (track - length), 0};
+    GameObject* thumb = scrollThumb->gameObject();
+    if (thumb->localPosition.x != at.x || thumb->localPosition.y != at.y) thumb->localPosition = at;
 }
 
 void HelpPop::Show(bool dispaly) {
@@ -123,5 +170,6 @@ void HelpPop::OnEmailRelease(GameObject*) {
 }
 
 void HelpPop::Update() {
+    RefreshScrollMarker();
     if (ScreenParts::TakeBackKey(this)) Close();
 }

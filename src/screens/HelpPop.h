@@ -42,6 +42,12 @@ class HelpPop : public Pop {
     void OnEmailRelease(engine::GameObject* go);
     void Update() override;
 
+    // The scroll position marker's thumb, inside the rules picture's right margin.
+    engine::SpriteWidget* scrollThumb = nullptr;
+
   private:
+    static constexpr float kMarkerX = 352, kMarkerInset = 24;
+    void BuildPanelEdge(engine::GameObject* parent);
+    void RefreshScrollMarker();
     static engine::ObjRef<HelpPop> _instance;
 };

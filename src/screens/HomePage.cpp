@@ -92,9 +92,9 @@ void HomePage::Initialize() {
     auto on = [this](void (HomePage::*handler)(GameObject*)) {
         return [this, handler](GameObject* go) { (this->*handler)(go); };
     };
-    const engine::Color tint{0.8f, 0.8f, 0.8f, 1};
+    const engine::Color tint = ScreenParts::kPressTint;
     btnReset = ScreenParts::AddButton(statisticsBoard, "btnReset", 2, {139, 109}, "MenuScreen",
-                                      "btn_reset", "", on(&HomePage::OnResetRelease));
+                                      "btn_reset", "", on(&HomePage::OnResetRelease), false, tint);
     btnNewGame =
         ScreenParts::AddButton(bgGo, "btnNewGame", 2, {-150, -64 * H / 480}, "PauseScreen",
                                "btn_newgame", "btn_newgame_on", on(&HomePage::OnNewGameRelease));
@@ -141,13 +141,14 @@ void HomePage::Show(bool dispaly) {
     if (GameRoot* root = GameRoot::Instance()) root->InPlayScene = false;
 
     const bool canContinue = GameData::Instance().IsContinue;
+    const float y = StartRowY(ScreenParts::H());
     if (btnNewGame) {
         btnNewGame->gameObject()->SetActive(true);
-        btnNewGame->gameObject()->localPosition = {canContinue ? -150.f : 0.f, -81, 0};
+        btnNewGame->gameObject()->localPosition = {canContinue ? -150.f : 0.f, y, 0};
     }
     if (btnContinue) {
         btnContinue->gameObject()->SetActive(canContinue);
-        if (canContinue) btnContinue->gameObject()->localPosition = {150, -81, 0};
+        if (canContinue) btnContinue->gameObject()->localPosition = {150, y, 0};
     }
     const CommonSetting& settings = CommonSetting::Instance();
     if (settings.LaunchCount >= 5 && !settings.IsRateScreenShow)
@@ -163,9 +164,9 @@ void HomePage::RefreshSite() {
     const float h = static_cast<float>(800 * hPx / w);
     if (titlebg) titlebg->gameObject()->localPosition = {0, h * 0.5f - 72, 0};
     if (logo) {
-        // Between the board's lower edge and the top of the New Game button (y -81), shrunk
-        // when a wide screen leaves less room.
-        const float top = h * 0.5f - 152, bottom = -81 + 32;
+        // Between the board's lower edge and the top of the New Game button, shrunk when a
+        // wide screen leaves less room.
+        const float top = h * 0.5f - 152, bottom = StartRowY(h) + 32;
         const float room = std::max(20.f, top - bottom - 6);
         const float k = std::min(1.f, room / logo->height());
         logo->gameObject()->localScale = {k, k, 1};
@@ -175,6 +176,41 @@ void HomePage::RefreshSite() {
         if (b) b->gameObject()->localPosition.y = -h * 0.5f + 91;
     for (ButtonEle* b : {btnMoreGame, btnMoregame2})
         if (b) b->gameObject()->localPosition.y = -h * 0.5f + 52;
+    PlaceRateButton(h);
+}
+
+float HomePage::StartRowY(float h) {
+    // Beside Continue, New Game reaches over the more-games button: on short screens the
+    // pair then rises above that row (its top at -h / 2 + 86).
+    if (!GameData::Instance().IsContinue) return -81;
+    return std::max(-81.f, -h * 0.5f + 120);
+}
+
+void HomePage::PlaceRateButton(float h) {
+    if (!btnRateUs || !btnRateUs->_backSprite) return;
+    // On screens wider than 16:9 the board's lower edge comes down over the rate button:
+    // there it sits in the room between the board and the help button below it, left of
+    // the New Game button, drawn smaller when the room is short (its wiggle keeps that
+    // size).
+    const float half = btnRateUs->_backSprite->height() / 2;
+    const float boardBottom = h * 0.5f - 152, helpTop = -h * 0.5f + 91 + 34;
+    const float top = boardBottom - 2, bottom = helpTop + 2;
+    GameObject* go = btnRateUs->gameObject();
+    auto* shake = go->GetComponent<ShakeEff>();
+    if (18 + half + 2 <= boardBottom) {
+        if (!rateMoved_) return;
+        rateMoved_ = false;
+        go->localPosition = {-306, 18, 0};
+        go->localScale = {0.9f, 0.9f, 0.9f};
+        if (shake) shake->ScaleIntial = 1;
+        return;
+    }
+    rateMoved_ = true;
+    const float k = std::clamp((top - bottom) / (2 * half), 0.1f, 0.9f);
+    const float y = std::max(bottom + k * half, std::min(18.f, top - k * half));
+    go->localPosition = {-340, y, 0};
+    go->localScale = {k, k, k};
+    if (shake) shake->ScaleIntial = k;
 }
 
 std::string HomePage::WinTitle(const std::string& name, int won, int played) {

@@ -45,6 +45,10 @@ class HomePage : public PageBase {
     void Initialize() override;
     void Show(bool dispaly) override;
     void RefreshSite();
+    // The rate button clear of the board and the help button on short screens.
+    void PlaceRateButton(float h);
+    // The height of the New Game (and Continue) buttons.
+    static float StartRowY(float h);
     void RefreshTitle();
     void RefreshStatisticsBoard();
     // Whole seconds as "mm:ss" (minutes keep growing past 99).
@@ -68,6 +72,7 @@ class HomePage : public PageBase {
     void Update() override;
 
   private:
+    bool rateMoved_ = false;
     void SelectTab(int tab);
     static engine::ObjRef<HomePage> _instance;
 };

@@ -62,7 +62,7 @@ void MoregamePop::Initialize() {
         Extension::AddCollider(mask);
         DragsStrip(mask->gameObject(), scroll);
     }
-    const engine::Color tint{0.8f, 0.8f, 0.8f, 1};
+    const engine::Color tint = ScreenParts::kPressTint;
     int i = 0;
     for (const Entry& e : Entries()) {
         ButtonEle* entry = ScreenParts::AddButton(

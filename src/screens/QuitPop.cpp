@@ -25,7 +25,7 @@ void QuitPop::Initialize() {
     };
     ButtonEle* recommend =
         ScreenParts::AddButton(b, "btnRecommend", 2, {0, -59}, "QuitScreen", "quit_promo_360", "",
-                               on(&QuitPop::OnRecommendRelease));
+                               on(&QuitPop::OnRecommendRelease), false, ScreenParts::kPressTint);
     GameObject* promo = recommend->gameObject();
     promo->localScale = {0.95f, 0.95f, 1};
     GameObject* badge = Extension::AddGo(promo, "adIconGo");

@@ -21,12 +21,17 @@ void RatePop::Initialize() {
     ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7058824f, 0, true);
     bg = Extension::AddUISprite(gameObject(), "bg", "RateScreen", "bg_rate", 1, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
-    btnRate = ScreenParts::AddButton(b, "btnRate", 2, {0, 20}, "RateScreen", "btn_great", "",
-                                     [this](GameObject* go) { OnRateRelease(go); });
-    btnWorse = ScreenParts::AddButton(b, "btnWorse", 2, {0, -60}, "RateScreen", "btn_worse", "",
-                                      [this](GameObject* go) { OnWorseRelease(go); });
-    ScreenParts::AddButton(b, "btnLater", 2, {0, -140}, "RateScreen", "btn_nothanks", "",
-                           [this](GameObject* go) { OnLaterRelease(go); });
+    // No pressed pictures: the buttons darken while held.
+    const engine::Color tint = ScreenParts::kPressTint;
+    btnRate = ScreenParts::AddButton(
+        b, "btnRate", 2, {0, 20}, "RateScreen", "btn_great", "",
+        [this](GameObject* go) { OnRateRelease(go); }, false, tint);
+    btnWorse = ScreenParts::AddButton(
+        b, "btnWorse", 2, {0, -60}, "RateScreen", "btn_worse", "",
+        [this](GameObject* go) { OnWorseRelease(go); }, false, tint);
+    ScreenParts::AddButton(
+        b, "btnLater", 2, {0, -140}, "RateScreen", "btn_nothanks", "",
+        [this](GameObject* go) { OnLaterRelease(go); }, false, tint);
 }
 
 void RatePop::Show(bool autoClose) {

@@ -31,6 +31,8 @@ class ScreenParts {
     // The dialog darkening: sliced "TRoot"/"white10_10", screen size, black at `alpha`.
     static engine::SpriteWidget* ScreenMask(engine::GameObject* parent, const std::string& name,
                                             float alpha, int depth, bool anchored);
+    // The darkening of a button that has no pressed picture, while it is held.
+    static constexpr engine::Color kPressTint{0.8f, 0.8f, 0.8f, 1};
     // A ButtonEle on a new child `name`; no pressed sprite when `pressed` is empty.
     static ButtonEle* AddButton(engine::GameObject* parent, const std::string& name, int depth,
                                 engine::Vec2 position, const std::string& dir,

@@ -23,7 +23,11 @@ WinPop* WinPop::Instance() {
 
 void WinPop::Initialize() {
     GameObject* page = gameObject();
-    const float H = ScreenParts::H();
+    // Drawn smaller on wide screens like the pop-ups, its mask and felt still covering the
+    // screen.
+    const float fit = Pop::FitScale();
+    page->localScale = {fit, fit, 1};
+    const float H = ScreenParts::PopH();
     bgMask = ScreenParts::ScreenMask(page, "bgMask", 0.01f, 0, true);
     if (bgMask) Extension::AddCollider(bgMask);
     bg = ScreenParts::FullScreen(page, "bg", "HelpScreen", "help_bg", 1);
@@ -49,11 +53,12 @@ void WinPop::Initialize() {
     totalTimeUILabel = Extension::AddTTLabel(b, "totalTime", Res::Arial(), 45, {86, 9}, 3);
     if (totalTimeUILabel) totalTimeUILabel->SetText("00:00:00");
 
-    btnNewGame = ScreenParts::AddButton(b, "btnNewGame", 4, {-169, H * -125 / 480}, "PauseScreen",
+    // The two buttons keep left of the fox figure (its picture starts at x = 190).
+    btnNewGame = ScreenParts::AddButton(b, "btnNewGame", 4, {-216, H * -125 / 480}, "PauseScreen",
                                         "btn_newgame", "btn_newgame_on",
                                         [this](GameObject* go) { OnNewGameRelease(go); });
     btnMenu =
-        ScreenParts::AddButton(b, "btnMenu", 4, {138.7f, H * -125 / 480}, "PauseScreen", "btn_menu",
+        ScreenParts::AddButton(b, "btnMenu", 4, {54, H * -125 / 480}, "PauseScreen", "btn_menu",
                                "btn_menuOn", [this](GameObject* go) { OnMenuRelease(go); });
     btnRateUs = ScreenParts::AddButton(b, "btnResume", 4, {-338, -184}, "PauseScreen", "btn_rate",
                                        "", [this](GameObject* go) { OnRateUsRelease(go); });

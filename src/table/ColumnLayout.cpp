@@ -1,5 +1,7 @@
 // Column layout: the gaps between the cards of a column, compression of a column that
 // would run off the screen, the slots the cards slide to, the movable run and its tint.
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "shell/Config.h"
@@ -75,6 +77,20 @@ void GamePage::ResetCardSpace(int column) {
     para.showDescendingShow = GameConfig::DealDescendingShowSpace;
 }
 
+namespace {
+constexpr float kCardHalfHeight = GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
+}  // namespace
+
+float GamePage::StockY() {
+    // Whole on screen, 2 units below its top edge.
+    return std::min(163.f, Config::CalcWidth() / 2 - 2 - kCardHalfHeight);
+}
+
+float GamePage::ColumnTopY() {
+    // The first cards' tops 3 units below the stock's bottom.
+    return std::min(dealCardsPosition.y, StockY() - 3 - 2 * kCardHalfHeight);
+}
+
 void GamePage::CalcColumnSpace(int column) {
     const CardList* list = Column(column);
     if (!list) return;
@@ -83,10 +99,11 @@ void GamePage::CalcColumnSpace(int column) {
     if (count < 2) return;
     PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)];
     const int index = AbleToMove(column);
-    float lastY = 49, runTopY = 49;
+    const float top = ColumnTopY();
+    float lastY = top, runTopY = top;
     auto measure = [&] {
-        float y = 49;
-        runTopY = 49;
+        float y = top;
+        runTopY = top;
         for (int i = 1; i < count; ++i) {
             y -= GapAbove(column, i);
             if (i == index) runTopY = y;

@@ -20,38 +20,54 @@ void DoubleClickButtonEle::Initialize(const std::string& directionName,
     });
 }
 
-engine::Vec3 DoubleClickButtonEle::PointerDesign() {
+engine::Vec2 DoubleClickButtonEle::ToDesign(engine::Vec2 pixels) {
     float base = 0;
     if (GameRoot* root = GameRoot::Instance(); root && root->BasePanel)
         base = root->BasePanel->LocalRect().height();
-    const engine::Vec2 d =
-        engine::UIRoot::ScreenToDesign(engine::UICamera::lastPointerPixels(), base);
+    return engine::UIRoot::ScreenToDesign(pixels, base);
+}
+
+engine::Vec3 DoubleClickButtonEle::PointerDesign() {
+    const engine::Vec2 d = ToDesign(engine::UICamera::lastPointerPixels());
     return {d.x, d.y, 0};
 }
 
 void DoubleClickButtonEle::OnBtnClick() {
+    const engine::Touch* touch = engine::UICamera::currentTouch();
+    const engine::Vec2 at = touch ? touch->pos : engine::UICamera::lastPointerPixels();
+    if (clickReady) {
+        const float slop = engine::UICamera::DragThreshold(touch && touch->finger);
+        if ((at - firstTapPixels_).SqrMagnitude() > slop * slop) {
+            // Too far from the first tap for a double tap: the first stands alone where it
+            // was, and this one waits for its own second.
+            clickReady = false;
+            const engine::Vec2 d = ToDesign(firstTapPixels_);
+            ReportClick({d.x, d.y, 0});
+        }
+    }
     if (!clickReady) {
         clickReady = true;
         delayTime = 0.3f;
+        firstTapPixels_ = at;
         return;
     }
     clickReady = false;
     if (delayTime > 0) {
         if (enabled() && OnBgDoubleClick) OnBgDoubleClick(DoubleClickSprite);
     } else {
-        ReportClick();
+        ReportClick(PointerDesign());
     }
 }
 
-void DoubleClickButtonEle::ReportClick() {
-    if (enabled() && OnClick) OnClick(PointerDesign());
+void DoubleClickButtonEle::ReportClick(engine::Vec3 at) {
+    if (enabled() && OnClick) OnClick(at);
 }
 
 void DoubleClickButtonEle::Update() {
     delayTime -= engine::Time::deltaTime();
     if (delayTime <= 0 && clickReady) {
         clickReady = false;
-        ReportClick();
+        ReportClick(PointerDesign());
     }
 }
 

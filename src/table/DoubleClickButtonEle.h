@@ -1,6 +1,7 @@
 #pragma once
 // The table's background touch surface: single taps (reported 0.3 s late, so that a second
-// tap can make a double tap instead), double taps and drags.
+// tap can make a double tap instead), double taps and drags. A second tap counts towards a
+// double tap only within the touch slop of the first; farther away it is a tap of its own.
 #include <functional>
 #include <string>
 
@@ -30,7 +31,10 @@ class DoubleClickButtonEle : public engine::Component {
     void OnDragEnd() override;
 
   private:
-    void ReportClick();
-    // The pointer in design units, the base panel's height as the vertical extent.
+    void ReportClick(engine::Vec3 at);
+    engine::Vec2 firstTapPixels_;
+    // Screen pixels / the pointer in design units, the base panel's height as the vertical
+    // extent.
+    static engine::Vec2 ToDesign(engine::Vec2 pixels);
     static engine::Vec3 PointerDesign();
 };

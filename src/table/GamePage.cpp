@@ -1,5 +1,6 @@
 #include "table/GamePage.h"
 
+#include <algorithm>
 #include <string>
 
 #include "data/GameData.h"
@@ -16,6 +17,7 @@
 #include "shell/Res.h"
 #include "shell/ScreenSingleton.h"
 #include "table/DoubleClickButtonEle.h"
+#include "table/GameConfig.h"
 #include "table/PokerCard.h"
 
 using engine::Vec3;
@@ -29,6 +31,16 @@ constexpr engine::Color kCounterColor{0.9296875f, 0.796875f, 0.33203125f, 1};
 
 float DesignY(float k) {
     return Config::CalcWidth() * k / 480.f;
+}
+
+// The top edge of the columns' first cards.
+float CardTop() {
+    return GamePage::ColumnTopY() + GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
+}
+
+// The row of round buttons: whole on screen, 2 units below its top edge.
+float UndoY() {
+    return std::min(DesignY(205), Config::CalcWidth() / 2 - 2 - 27);
 }
 
 GameObject* BasePanelObject() {
@@ -135,8 +147,8 @@ void GamePage::Initialize() {
     if (bg && bgDoubleClickButton->DoubleClickSprite)
         Extension::SetAnchor(surface, bg->gameObject());
 
-    thirdEndPos = {275, 163, 0};
-    fourthEndPos = {352, 163, 0};
+    thirdEndPos = {275, StockY(), 0};
+    fourthEndPos = {352, StockY(), 0};
 
     BuildCounters();
     BuildButtons();
@@ -165,6 +177,13 @@ void GamePage::Initialize() {
         if (btnTips->_buttonGo && basePanel) Extension::SetAnchor(btnTips->_buttonGo, basePanel);
         // The tip is lettered: it keeps its proportions on any screen; all of it still taps.
         if (btnTips->_backSprite) btnTips->_backSprite->keepAspect = true;
+        // Beside it, on a wide screen, the table shows dimmed; the dimmer goes with the tip.
+        if (engine::SpriteWidget* dim =
+                Extension::AddUISprite(tip, "tipMask", "TRoot", "white10_10", 799, {0, 0},
+                                       engine::Vec4{2, 2, 2, 2}, engine::Vec2{800, H})) {
+            dim->color = {0, 0, 0, 0.6f};
+            if (basePanel) Extension::SetAnchor(dim->gameObject(), basePanel);
+        }
     }
 }
 
@@ -189,16 +208,14 @@ void GamePage::BuildCounters() {
         {"highScoreIcon", "highscore", 104, "highScoreValueNumber", 132, engine::Pivot::Left,
          &highScoreValueNumber},
     };
-    // On screens wider than about 19:9 the counters' row would sink behind the top cards of
-    // the columns: there it stays just above them, moved right to clear the round buttons.
-    const float cardTop = dealCardsPosition.y + 114 * GameConfig::CardCommonScale.y / 2;
-    const float lift = std::max(0.f, cardTop + 19 - DesignY(142));
-    const float shift = lift > 0 ? 50.f : 0.f;
+    // The counters' row keeps clear of the columns' first cards below it and, on short
+    // screens, of the round buttons above it.
+    const float iconY = std::max(CardTop() + 19, std::min(DesignY(142), UndoY() - 27 - 2 - 13));
+    const float lower = iconY - DesignY(142);
     for (const Counter& c : counters) {
-        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1,
-                               {c.iconX + shift, DesignY(142) + lift});
+        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1, {c.iconX, iconY});
         engine::Label* label = Extension::AddTTLabel(
-            parent, c.label, Res::Arial(), 24, {c.labelX + shift, DesignY(137) + lift}, 2,
+            parent, c.label, Res::Arial(), 24, {c.labelX, DesignY(137) + lower}, 2,
             engine::Label::Overflow::ResizeFreely, engine::Label::Alignment::Automatic, c.pivot);
         if (label) label->color = kCounterColor;
         *c.field = label;
@@ -223,24 +240,24 @@ void GamePage::BuildButtons() {
         b->OnRelease = std::move(action);
         return b;
     };
-    btnPopStep = make("btnPopStep", -355, DesignY(205), "btn_operateCancel", "btn_operateCancel_on",
-                      true, [self](GameObject* go) {
+    const float undoY = UndoY();
+    btnPopStep = make("btnPopStep", -355, undoY, "btn_operateCancel", "btn_operateCancel_on", true,
+                      [self](GameObject* go) {
                           if (auto* p = self.Get()) p->OnPopStepRelease(go);
                       });
     // On screens wider than 16:9 the hint button's place (under undo) runs into the first
     // card of column 0; there the hint moves up beside undo and pause one step further.
-    const float cardTop = dealCardsPosition.y + 114 * GameConfig::CardCommonScale.y / 2;
-    const bool roomUnderUndo = DesignY(139) - 27 >= cardTop + 2;
-    const float hintX = roomUnderUndo ? -355 : -295,
-                hintY = roomUnderUndo ? DesignY(139) : DesignY(205);
+    const bool roomUnderUndo =
+        DesignY(139) - 27 >= CardTop() + 2 && DesignY(139) + 27 <= undoY - 27 - 2;
+    const float hintX = roomUnderUndo ? -355 : -295, hintY = roomUnderUndo ? DesignY(139) : undoY;
     btnHint =
         make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", true, [self](GameObject* go) {
             if (auto* p = self.Get()) p->OnHintRelease(go);
         });
     // In the top row right of undo (and of the hint when it is there too): clear of the
     // counters, the stock, the foundation and the columns at every screen height.
-    btnPause = make("btnPause", roomUnderUndo ? -295 : -235, DesignY(205), "btn_pause",
-                    "btn_pause_on", false, [self](GameObject* go) {
+    btnPause = make("btnPause", roomUnderUndo ? -295 : -235, undoY, "btn_pause", "btn_pause_on",
+                    false, [self](GameObject* go) {
                         if (auto* p = self.Get()) p->OnPauseRelease(go);
                     });
 }
@@ -250,12 +267,13 @@ void GamePage::BuildPlaceholders() {
     Sprite slot = Res::SpriteGet("GameScreen", "bg_card");
     GameObject* reset = Extension::AddGo(GameContainerGo, "btnResetBackCards");
     btnResetBackCards = reset->AddComponent<ButtonEle>();
-    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y + 5}, slot, nullptr, "");
+    // The empty places lie exactly where a card there would.
+    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y}, slot, nullptr, "");
     btnResetBackCards->IsPlaySound = false;
     for (int c = 0; c < 10; ++c) {
         GameObject* go = Extension::AddGo(GameContainerGo, "carddealPosition_" + std::to_string(c));
         auto* b = go->AddComponent<ButtonEle>();
-        b->Initialize(1, {ColumnPoint(c).x, 53}, slot, nullptr, "");
+        b->Initialize(1, {ColumnPoint(c).x, ColumnPoint(c).y}, slot, nullptr, "");
         b->IsPlaySound = false;
         b->OnRelease = [self](GameObject* g) {
             if (auto* p = self.Get()) p->OnCardAreaRelease(g);
@@ -263,7 +281,7 @@ void GamePage::BuildPlaceholders() {
         dealcardbgground[static_cast<std::size_t>(c)] = b;
     }
     Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
-                           {fourthEndPos.x, fourthEndPos.y + 5});
+                           {fourthEndPos.x, fourthEndPos.y});
 }
 
 void GamePage::BuildMasks() {

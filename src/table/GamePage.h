@@ -53,9 +53,17 @@ class GamePage : public BaseGamePage {
 
     static constexpr engine::Vec3 dealCardsPosition{-353, 49, 0};
     static constexpr float ColumnStep = 78.5f;
+    // Completed runs pile up this far apart, rightwards from the foundation's anchor: all
+    // eight stay inside the screen's right edge.
+    static constexpr float FoundationStep = 1.5f;
+    // The stock and foundation row (163) and the columns' top (49, dealCardsPosition). They
+    // stay there down to a screen of about 18:9; on shorter screens the stock comes down to
+    // stay whole, and the columns with it so that it stays clear of them.
+    static float StockY();
+    static float ColumnTopY();
     // The top of column c: where its first card lies.
     static engine::Vec3 ColumnPoint(int c) {
-        return {dealCardsPosition.x + ColumnStep * static_cast<float>(c), dealCardsPosition.y, 0};
+        return {dealCardsPosition.x + ColumnStep * static_cast<float>(c), ColumnTopY(), 0};
     }
 
     // Board.

@@ -16,7 +16,7 @@ void SetDraggable(PokerCard* card, bool on) {
 
 void GamePage::OnBgDragStart(Vec3 localPos) {
     CheckEffectSetFalse();
-    if (localPos.y > 49 || SelectedCardsList.empty()) return;
+    if (localPos.y > ColumnTopY() || SelectedCardsList.empty()) return;
     bgDragDelta = {};
     const CardList* source = Column(SelectedCardsList.front()->CardColumn);
     const float gap = source

@@ -72,7 +72,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
 }
 
 TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
-    for (const char* args : {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless"}) {
+    for (const char* args :
+         {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless", "--dpi 0", "--dpi x"}) {
         const RunResult r = Binary(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -90,9 +91,15 @@ TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     std::ifstream f(dump);
     std::string json((std::istreambuf_iterator<char>(f)), {});
     EXPECT_NE(json.find("\"frame\":32"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"designHeight\":450"), std::string::npos);
+    EXPECT_NE(json.find("\"designHeight\":450,\"dpi\":160}"), std::string::npos) << json;
     EXPECT_TRUE(fs::exists(dir + "/s.png"));
     EXPECT_TRUE(fs::exists(dir + "/data/prefs.sqlite3"));
+
+    r = Binary("--headless --dpi 420 --data-dir " + dir + "/data --script " + ok);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream f420(dump);
+    json.assign(std::istreambuf_iterator<char>(f420), {});
+    EXPECT_NE(json.find("\"dpi\":420}"), std::string::npos) << json;
 
     const std::string bad = WriteScript(dir, "wait 0.1\ndump " + dir + "/no/such/dir/d.json\n");
     r = Binary("--headless --data-dir " + dir + "/data --script " + bad);

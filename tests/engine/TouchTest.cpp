@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/EngineTestUtil.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/EventTrigger.h"
@@ -28,6 +30,11 @@ class TouchTest : public EngineTest {
         return go;
     }
     UICamera* Cam() { return UICamera::Main(); }
+    // A mouse event at a pixel, then a frame.
+    void Mouse(PointerPhase phase, float x, float y) {
+        eng().QueuePointer({phase, x, y, false});
+        Frames(1);
+    }
 };
 
 }  // namespace
@@ -85,14 +92,15 @@ TEST_F(TouchTest, ReleaseGoesToThePressedObjectWhereverTheTouchEnds) {
 TEST_F(TouchTest, DragStartsPastTheThresholdThenReportsPixelDeltasAndDragOut) {
     Button("a", Root(), 0, 0, 1);
     const float px = 1280.f / 800.f;  // pixels per design unit at 1280 wide
-    app().Press(0, 0);
-    app().Move(2 / px, 0);  // 2 px: below the threshold
+    const float cx = 640, cy = 360;   // the screen centre in pixels
+    Mouse(PointerPhase::Down, cx, cy);
+    Mouse(PointerPhase::Move, cx + 2, cy);  // 2 px: below a mouse's threshold
     EXPECT_EQ(trace, (std::vector<std::string>{"a:press"}));
-    app().Move(5 / px, 0);  // 5 px in all: the drag starts with this move's delta
-    app().Move(40, 0);
-    app().Move(80, 0);  // leaves the 100-wide box
-    app().Move(90, 0);
-    app().Release(90, 0);
+    Mouse(PointerPhase::Move, cx + 5, cy);  // 5 px in all: the drag starts with this move's delta
+    Mouse(PointerPhase::Move, cx + 40 * px, cy);
+    Mouse(PointerPhase::Move, cx + 80 * px, cy);  // leaves the 100-wide box
+    Mouse(PointerPhase::Move, cx + 90 * px, cy);
+    Mouse(PointerPhase::Up, cx + 90 * px, cy);
     EXPECT_EQ(trace,
               (std::vector<std::string>{"a:press", "a:dragstart", "a:drag", "a:drag", "a:drag",
                                         "a:dragout", "a:drag", "a:release", "a:dragend"}));
@@ -100,6 +108,60 @@ TEST_F(TouchTest, DragStartsPastTheThresholdThenReportsPixelDeltasAndDragOut) {
     ASSERT_EQ(probe->drags.size(), 4u);
     EXPECT_NEAR(probe->drags[0].x, 3, 1e-3);
     EXPECT_NEAR(probe->drags[1].x, 40 * px - 5, 1e-3);
+}
+
+// A finger may wander 8 density-independent pixels before its press becomes a drag; a
+// mouse only 4 pixels, whatever the density.
+TEST(TouchSlop, AFingerGetsEightDpAMouseFourPixels) {
+    struct Case {
+        float dpi;
+        bool finger;
+        float moved;  // pixels
+        bool drag;
+    };
+    const Case cases[] = {
+        {160, false, 4, false}, {160, false, 5, true}, {400, false, 5, true},
+        {160, true, 8, false},  {160, true, 9, true},  {400, true, 12, false},
+        {400, true, 20, false}, {400, true, 21, true}, {400, true, 40, true},
+        {640, true, 31, false}, {640, true, 33, true},
+    };
+    for (const Case& c : cases) {
+        HeadlessApp::Options o = HeadlessApp::Options::Bare();
+        o.dpi = c.dpi;
+        HeadlessApp app(o);
+        std::vector<std::string> trace;
+        GameObject* go = GameObject::Create("a", app.uiRoot());
+        go->layer = LayerMask::NameToLayer("UI");
+        go->AddComponent<SpriteWidget>()->SetSize(200, 200);
+        go->AddComponent<BoxCollider>();
+        go->AddComponent<Probe>(&trace, "a", false);
+        auto pointer = [&](PointerPhase phase, float dx) {
+            app.engine().QueuePointer({phase, 640 + dx, 360, c.finger});
+            app.Frame();
+        };
+        pointer(PointerPhase::Down, 0);
+        pointer(PointerPhase::Move, c.moved / 2);
+        pointer(PointerPhase::Move, c.moved);
+        pointer(PointerPhase::Up, c.moved);
+        const bool dragged = std::count(trace.begin(), trace.end(), "a:dragstart") == 1;
+        const bool clicked = std::count(trace.begin(), trace.end(), "a:click") == 1;
+        EXPECT_EQ(dragged, c.drag) << c.moved << " px at " << c.dpi << " dpi, finger " << c.finger;
+        EXPECT_EQ(clicked, !c.drag) << c.moved << " px at " << c.dpi << " dpi, finger " << c.finger;
+    }
+}
+
+TEST_F(TouchTest, ASecondTapCountsAsADoubleTapOnlyWithinTheSlopOfTheFirst) {
+    Button("a", Root(), 0, 0, 1);
+    const float px = 1280.f / 800.f;
+    for (const auto& [apart, isDouble] : {std::pair{6.f, true}, std::pair{11.f, false}}) {
+        trace.clear();
+        app().Tap(0, 0);
+        Frames(4);
+        app().Tap(apart / px, 0);  // script taps are a finger's: 8 px of slop at 160 dpi
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), "a:doubleclick"), isDouble ? 1 : 0)
+            << apart << " px apart";
+        app().RunSeconds(0.5);
+    }
 }
 
 TEST_F(TouchTest, QuickSecondClickOnTheSameObjectIsAlsoADoubleClick) {

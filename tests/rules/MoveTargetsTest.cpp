@@ -1,4 +1,6 @@
 #include "data/GameData.h"
+#include "engine/ui/UIRoot.h"
+#include "table/DoubleClickButtonEle.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -42,6 +44,98 @@ TEST_F(TableTest, ATapOnTheLiftedRunKeepsItLifted) {
     app().Tap(Pos(h9).x, Pos(h9).y + 30);
     EXPECT_EQ(SelectionText(), "H9 H8");
     EXPECT_GT(h9->CurrentDepth(), 350);
+}
+
+// A finger's tap drifts a little: within the touch slop (8 dp) it still lifts the run and
+// keeps it lifted; a real move drags it, and a drag that reaches no column puts it back.
+TEST_F(TableTest, ADriftingTapIsStillATapAndAMoveIsADrag) {
+    struct Case {
+        int width, height;
+        float dpi;
+        float drift;  // pixels
+        bool tap;
+    };
+    const Case cases[] = {
+        {1280, 720, 160, 5, true},   {1280, 720, 160, 12, false},  {1280, 720, 400, 5, true},
+        {1280, 720, 400, 12, true},  {1280, 720, 400, 40, false},  {2400, 1080, 400, 8, true},
+        {2400, 1080, 400, 12, true}, {2400, 1080, 400, 40, false},
+    };
+    for (const Case& c : cases) {
+        Launch launch;
+        launch.width = c.width;
+        launch.height = c.height;
+        launch.dpi = c.dpi;
+        Open(launch);
+        Arrange({"D2", "D2", "s3 H9", "D2", "D2", "S4", "D2", "D2", "D2", "D2"});
+        const engine::Vec3 at = Pos(Col(2).back());
+        const engine::Vec2 px = engine::UIRoot::DesignToScreen({at.x, at.y});
+        auto finger = [&](engine::PointerPhase phase, float dx) {
+            app().engine().QueuePointer({phase, px.x + dx * 0.6f, px.y + dx * 0.8f, true});
+            app().Frame();
+        };
+        finger(engine::PointerPhase::Down, 0);
+        for (int step = 1; step <= 4; ++step)
+            finger(engine::PointerPhase::Move, c.drift * static_cast<float>(step) / 4);
+        finger(engine::PointerPhase::Up, c.drift);
+        Settle(0.5);
+        const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                                  std::to_string(static_cast<int>(c.dpi)) + " dpi, " +
+                                  std::to_string(static_cast<int>(c.drift)) + " px";
+        EXPECT_EQ(SelectionText(), c.tap ? "H9" : "") << where;
+        EXPECT_EQ(ColumnText(2), c.tap ? "s3" : "s3 H9") << where;
+    }
+}
+
+// The second tap of a double tap lands a little beside the first.
+TEST_F(TableTest, ADoubleTapWhoseTapsDriftApartWithinTheSlopStillMoves) {
+    Launch launch;
+    launch.width = 2400;
+    launch.height = 1080;
+    launch.dpi = 400;
+    Open(launch);
+    Arrange({"D2", "D2", "s3 H9", "D2", "D2", "H10", "D2", "D2", "D2", "D2"});
+    const engine::Vec3 at = Pos(Col(2).back());
+    const engine::Vec2 px = engine::UIRoot::DesignToScreen({at.x, at.y});
+    auto tap = [&](float dx, float dy) {
+        for (auto phase :
+             {engine::PointerPhase::Down, engine::PointerPhase::Move, engine::PointerPhase::Up}) {
+            const float k = phase == engine::PointerPhase::Down ? 0.f : 1.f;
+            app().engine().QueuePointer({phase, px.x + dx + 3 * k, px.y + dy + 4 * k, true});
+            app().Frame();
+        }
+    };
+    tap(0, 0);
+    app().RunFrames(4);
+    tap(10, -9);
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(5), "H10 H9");
+    EXPECT_EQ(ColumnText(2), "S3");
+}
+
+TEST_F(TableTest, BackgroundTapsFarApartAreTwoSingleTapsEachWhereItWas) {
+    Open();
+    Arrange(kNoFits);
+    DoubleClickButtonEle* surface = page()->bgDoubleClickButton;
+    std::vector<engine::Vec3> taps;
+    int doubles = 0;
+    surface->OnClick = [&](engine::Vec3 at) { taps.push_back(at); };
+    surface->OnBgDoubleClick = [&](engine::SpriteWidget*) { ++doubles; };
+    app().Tap(-300, -150);
+    app().RunFrames(4);
+    app().Tap(100, -150);
+    app().RunSeconds(0.5);
+    EXPECT_EQ(doubles, 0);
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_NEAR(taps[0].x, -300, 0.5);
+    EXPECT_NEAR(taps[1].x, 100, 0.5);
+
+    taps.clear();
+    app().Tap(-300, -150);
+    app().RunFrames(4);
+    app().Tap(-297, -148);  // 5 px from the first at 1280 wide
+    app().RunSeconds(0.5);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_TRUE(taps.empty());
 }
 
 TEST_F(TableTest, ADragDropsOnTheNearestAcceptingColumnWithin66Units) {

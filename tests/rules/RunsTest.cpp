@@ -1,4 +1,5 @@
 #include "data/GameData.h"
+#include "table/GameConfig.h"
 #include "table/TableFixture.h"
 
 TEST_F(TableTest, TheEighthRunWinsAfterOnePointNineSeconds) {
@@ -12,6 +13,8 @@ TEST_F(TableTest, TheEighthRunWinsAfterOnePointNineSeconds) {
     p.SelectedCardsList.clear();
     app().RunSeconds(0.3);
     ASSERT_EQ(p.CollectionCardsList_1.size(), 104u);
+    EXPECT_LE(Pos(p.CollectionCardsList_1.back()).x + 80 * GameConfig::CardCommonScale.x / 2, 399)
+        << "the eighth pile lies inside the right edge";
     EXPECT_EQ(winShown, 0);
     Settle(1.7);
     EXPECT_EQ(winShown, 0);
@@ -20,13 +23,13 @@ TEST_F(TableTest, TheEighthRunWinsAfterOnePointNineSeconds) {
     EXPECT_EQ(GameData::Instance().state, GameState::Playing);
 }
 
-TEST_F(TableTest, TheThirdRunLiesEightUnitsRightOfTheFirst) {
+TEST_F(TableTest, TheThirdRunLiesThreeUnitsRightOfTheFirst) {
     Open();
     Arrange({"SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2 SA"}, "", 2);
     page()->CheckCanCollect();
     Settle(1);
     ASSERT_EQ(page()->CollectionCardsList_1.size(), 39u);
-    EXPECT_FLOAT_EQ(Pos(page()->CollectionCardsList_1.back()).x, 360);
+    EXPECT_FLOAT_EQ(Pos(page()->CollectionCardsList_1.back()).x, 355);
     EXPECT_FLOAT_EQ(Pos(page()->CollectionCardsList_1.back()).y, 163);
 }
 

@@ -76,7 +76,7 @@ TEST_F(TableTest, ADealThatCompletesTwoRunsRemovesBothColumnTwoFirst) {
     EXPECT_EQ(p.CollectionCardsList_1[13]->CardSuit, Suit::Club);
     Settle(1);
     EXPECT_FLOAT_EQ(Pos(p.CollectionCardsList_1[0]).x, 352);
-    EXPECT_FLOAT_EQ(Pos(p.CollectionCardsList_1[13]).x, 356);
+    EXPECT_FLOAT_EQ(Pos(p.CollectionCardsList_1[13]).x, 353.5f);
     EXPECT_EQ(GameData::Instance().score, 500 - 1 + 200);
     ASSERT_EQ(p.StepActions->size(), 3u);
     EXPECT_EQ((*p.StepActions)[1].ToString(), "2_11_13_True");

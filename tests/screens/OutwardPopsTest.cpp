@@ -32,6 +32,27 @@ TEST_F(OutwardTest, RateOpensTheStorePageAndMarksTheAppRated) {
     EXPECT_EQ(Layer(), "UI");
 }
 
+// Buttons drawn without a pressed picture darken while held and clear again on release.
+TEST_F(OutwardTest, ButtonsWithoutAPressedPictureDarkenWhileHeld) {
+    TapObj("HomePage/bg/btnRateUs");
+    for (const char* path : {"RatePop/bg/btnRate", "RatePop/bg/btnWorse", "RatePop/bg/btnLater",
+                             "HomePage/bg/titlebg/statisticsBoard/btnReset"}) {
+        if (std::string(path).rfind("HomePage", 0) == 0) {
+            BackAndSettle();
+            app().RunSeconds(0.5);
+        }
+        const auto* sprite = app().Get<engine::SpriteWidget>(std::string(path) + "/_buttonGo");
+        ASSERT_NE(sprite, nullptr) << path;
+        const engine::Vec3 at = Pos(path);
+        app().Press(at.x, at.y);
+        EXPECT_LT(sprite->color.r, 0.9f) << path;
+        app().Move(at.x + 200, at.y + 200);  // off the button: cancelled, not released on it
+        EXPECT_EQ(sprite->color, engine::Color::White()) << path;
+        app().Release(at.x + 200, at.y + 200);
+        EXPECT_EQ(sprite->color, engine::Color::White()) << path;
+    }
+}
+
 TEST_F(OutwardTest, WorseOpensTheSupportMailAndLaterOnlyCloses) {
     TapObj("HomePage/bg/btnRateUs");
     TapObj("RatePop/bg/btnWorse");

@@ -14,8 +14,8 @@
 
 void ScreenTest::Open(const Launch& launch) {
     app_.reset();
-    app_ =
-        LaunchGame({launch.width, launch.height, launch.seed, launch.notFirstGame, launch.dataDir});
+    app_ = LaunchGame({launch.width, launch.height, launch.dpi, launch.seed, launch.notFirstGame,
+                       launch.dataDir});
 }
 
 void ScreenTest::NewGameFromHome(int mode) {

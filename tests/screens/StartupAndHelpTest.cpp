@@ -125,4 +125,30 @@ TEST_F(ScreenTest, TheRulesPictureScrollsAndSpringsBackWithinItsPanel) {
     EXPECT_NEAR(Pos(text).y, top, 1) << "pulled past its top, the picture springs back";
 }
 
+// The marker beside the rules shows how far they have been read: at the top of its track
+// at the start, at the bottom once the picture's end is in view, back at the top after.
+TEST_F(ScreenTest, TheRulesScrollMarkerFollowsThePicture) {
+    Open();
+    TapObj("HomePage/bg/btnHelp");
+    TapObj("HelpPop/btnTips");
+    const std::string thumb = "HelpPop/bg/introductionEdge/scrollThumb";
+    const std::string track = "HelpPop/bg/introductionEdge/scrollTrack";
+    ASSERT_TRUE(Shown(thumb));
+    auto ends = [&](const std::string& path) {
+        const auto* w = app().Get<engine::SpriteWidget>(path);
+        const float y = Pos(path).y;
+        return std::pair{y + w->height() / 2, y - w->height() / 2};
+    };
+    EXPECT_NEAR(ends(thumb).first, ends(track).first, 0.5);
+    for (int i = 0; i < 12; ++i)
+        app().Drag(0, -50, 0, 180);
+    app().RunSeconds(3);
+    EXPECT_NEAR(ends(thumb).second, ends(track).second, 0.5) << "at the end of the rules";
+    EXPECT_LT(ends(thumb).first, ends(track).first - 100);
+    for (int i = 0; i < 12; ++i)
+        app().Drag(0, 180, 0, -50);
+    app().RunSeconds(3);
+    EXPECT_NEAR(ends(thumb).first, ends(track).first, 0.5);
+}
+
 }  // namespace

@@ -39,6 +39,7 @@ HeadlessApp::HeadlessApp(Options o) {
     cfg.assetsDir = o.assetsDir.empty() ? std::string(FENNICK_ASSETS_DIR) : o.assetsDir;
     cfg.screenWidth = o.width;
     cfg.screenHeight = o.height;
+    cfg.dpi = o.dpi;
     cfg.seed = o.seed;
     cfg.echoLog = false;
     engine_ = std::make_unique<engine::Engine>(cfg);
@@ -99,6 +100,7 @@ std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch) {
     HeadlessApp::Options o;
     o.width = launch.width;
     o.height = launch.height;
+    o.dpi = launch.dpi;
     o.seed = launch.seed;
     o.dataDir = launch.dataDir;
     auto app = std::make_unique<HeadlessApp>(o);

@@ -18,6 +18,7 @@ class HeadlessApp final : public ScriptHost {
     struct Options {
         int width = 1280;
         int height = 720;
+        float dpi = 160;
         std::uint64_t seed = 1;
         bool withGame = true;   // false: the UI root and camera only
         std::string dataDir;    // empty: a new temporary folder, removed at the end
@@ -88,6 +89,7 @@ class HeadlessApp final : public ScriptHost {
 struct GameLaunch {
     int width = 1280;
     int height = 720;
+    float dpi = 160;
     std::uint64_t seed = 1;
     bool notFirstGame = true;
     std::string dataDir;

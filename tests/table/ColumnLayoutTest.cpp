@@ -1,4 +1,5 @@
 #include <cmath>
+#include "data/GameData.h"
 #include "engine/ui/Anchor.h"
 #include "shell/Config.h"
 #include "table/GameConfig.h"
@@ -170,10 +171,36 @@ TEST_F(TableTest, TheTopBarSitsClearOfTheTableAtEveryAspect) {
             for (const auto& [other, o] : table)
                 EXPECT_FALSE(overlap(r, o)) << name << " and " << other << " at height " << height;
             if (name.find("_buttonGo") == std::string::npos) continue;
-            for (const auto& [other, o] : bar)
-                if (other != name)
+            for (const auto& [other, o] : bar) {
+                if (other != name) {
                     EXPECT_FALSE(overlap(r, o))
                         << name << " and " << other << " at height " << height;
+                }
+            }
         }
     }
+}
+
+// The lettered tip keeps its proportions; on a wide screen the table beside it is dimmed
+// too, and the dimmer leaves with the tip.
+TEST_F(TableTest, TheFirstGameTipDimsTheWholeTableUntilItIsDismissed) {
+    Launch launch;
+    launch.width = 2560;
+    launch.height = 1080;
+    launch.notFirstGame = false;
+    Open(launch);
+    GameData::Instance().playMode = 1;
+    GamePage::Instance()->Show(true);
+    app().RunSeconds(0.5);
+    const std::string dim = "GamePage/frontContainer/btnTips/tipMask";
+    engine::Rect r;
+    ASSERT_TRUE(engine::Anchor::WorldRectOf(app().Find(dim), r));
+    EXPECT_LE(r.left, -400);
+    EXPECT_GE(r.right, 400);
+    EXPECT_LE(r.bottom, -168);
+    EXPECT_GE(r.top, 168);
+    EXPECT_GE(app().Get<engine::SpriteWidget>(dim)->color.a, 0.5f);
+    page()->OnBtnTipRelease(nullptr);
+    app().RunFrames(2);
+    EXPECT_EQ(app().Find(dim), nullptr);
 }

@@ -27,6 +27,7 @@ class TableTest : public ::testing::Test {
     struct Launch {
         int width = 1280;
         int height = 720;
+        float dpi = 160;
         std::uint64_t seed = 7;
         bool notFirstGame = true;
         std::string dataDir;

@@ -2,8 +2,10 @@
 
 A face is stacked from three full-card sprites drawn at the card's origin:
 the front background, the rank glyph (never tinted) and the suit or picture.
-The rank and the small suit mark sit in the top 22 units, the strip that stays
-visible when cards overlap in a column.
+The rank and the small suit mark sit in the top CORNER units: in a long column
+only a strip that thin of each card shows (13.5 units of the card at 21:9).
+The rank has an opaque light rim: the rank sprite is never tinted, so on a
+greyed card it still stands on light ground.
 """
 import math
 
@@ -16,8 +18,12 @@ from kit import (rgba, rrect, vgrad, rgrad, shade, mix, set_font, suit, suit_pat
 W, H = 80, 114
 RADIUS = 6
 RANK_TEXT = {1: "A", 11: "J", 12: "Q", 13: "K"}
-RANK_CENTRE = (16, 13)      # middle of the rank glyph
-SMALL_SUIT = (65, 13, 19)   # centre and height of the corner suit mark
+CORNER = 12                 # rank and corner suit mark lie above this line
+RANK_LEFT = 3.5             # left edge of the rank glyph
+RANK_TOP = 2.3              # top of the rank's capitals
+RANK_CAP = 7.9              # height of the rank's capitals
+RANK_RIM = 1.4              # light rim round the rank, outside the glyph
+SMALL_SUIT = (71, 6.6, 9)   # centre and height of the corner suit mark
 BIG_SUIT = (40, 68, 48)
 PICTURE = (7, 27, 66, 81)   # frame of the J/Q/K illustration
 
@@ -45,21 +51,30 @@ def front(ctx):
 def rank(ctx, color_name, n):
     color = INK if color_name == "Black" else RED
     label = RANK_TEXT.get(n, str(n))
-    size = 24
+    set_font(ctx, 100)
+    cap = -ctx.text_extents("K").y_bearing
+    size = 100 * RANK_CAP / cap
     set_font(ctx, size)
     ext = ctx.text_extents(label)
-    squeeze = min(1.0, 25.0 / ext.x_advance)
+    # "10" is drawn narrower so it stays a corner mark
+    squeeze = min(1.0, 12.5 / ext.width)
     ctx.save()
-    ctx.translate(RANK_CENTRE[0], RANK_CENTRE[1] + size * 0.35)
+    # the Q's tail is cut short at the corner's edge; the stub still tells it from an O
+    ctx.rectangle(0, 0, W, CORNER - 0.2)
+    ctx.clip()
+    ctx.save()
+    ctx.translate(RANK_LEFT, RANK_TOP + RANK_CAP)
     ctx.scale(squeeze, 1)
-    ctx.move_to(-ext.x_advance / 2 - ext.x_bearing / 2, 0)
+    ctx.move_to(-ext.x_bearing, 0)
     ctx.text_path(label)
     ctx.restore()
-    ctx.set_line_width(1.4)
-    rgba(ctx, WHITE, 0.6)
+    ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.set_line_width(2 * RANK_RIM)
+    rgba(ctx, (1.0, 1.0, 0.99))
     ctx.stroke_preserve()
     rgba(ctx, color)
     ctx.fill()
+    ctx.restore()
 
 
 def corner_suit(ctx, name):
@@ -370,8 +385,9 @@ def back(ctx, kind):
 
 
 def slot(ctx, w, h):
-    """Empty place for a card: a soft darker well with a dashed rim."""
-    rrect(ctx, 1, 1, w - 2, h - 2, 7)
+    """Empty place for a card, the size of a resting card: a soft darker well with a dashed
+    rim just inside the card's outline, so a card laid there hides it."""
+    rrect(ctx, 1, 1, w - 2, h - 2, 5)
     rgba(ctx, (0, 0.08, 0.02), 0.22)
     ctx.fill_preserve()
     ctx.set_line_width(1.6)

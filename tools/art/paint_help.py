@@ -179,6 +179,28 @@ def help_content(ctx, w, h):
         kit.suit(ctx, "heart", w / 2 + sx * 90, h - 50, 18)
 
 
+def _help_edge(ctx, w, h, top):
+    """The rules panel's window edge, drawn over the scrolling picture: a gold rail between
+    the picture's side borders and a fade of the parchment into it."""
+    rail = 3.0
+    y0 = 0 if top else h - rail
+    ctx.rectangle(0, y0, w, rail)
+    ctx.set_source(vgrad(y0, y0 + rail, [(0, shade(GOLD, 1.05)), (1, shade(GOLD, 0.8))]))
+    ctx.fill()
+    ctx.rectangle(0, y0 + (rail if top else 0) - 0.4, w, 0.8)
+    rgba(ctx, GOLD_DARK, 0.9)
+    ctx.fill()
+    fade_from, fade_to = (rail, h) if top else (h - rail, 0)
+    ctx.rectangle(6, min(fade_from, fade_to), w - 12, abs(fade_to - fade_from))
+    body = kit.mix(kit.CREAM, kit.CREAM_DARK, 0.4)
+    ctx.set_source(vgrad(fade_from, fade_to, [(0, body, 1.0), (1, body, 0.0)]))
+    ctx.fill()
+
+
+sprite("HelpScreen/help_edge_top")(lambda ctx, w, h: _help_edge(ctx, w, h, True))
+sprite("HelpScreen/help_edge_bottom")(lambda ctx, w, h: _help_edge(ctx, w, h, False))
+
+
 def _figure_move(ctx, w, y):
     x = w / 2 - 150
     column(ctx, x, y, [("club", 4, False, True), ("diamond", 12, True, True),

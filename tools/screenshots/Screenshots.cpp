@@ -1,5 +1,7 @@
 // Draws the screens of the game into PNGs, through the headless app: the table of each
-// variant mid-game (a lifted run, a hint), the home page and every pop-up.
+// variant mid-game (a lifted run, a hint, a column of 20 cards), the home page, the help's
+// rules and every pop-up, at 16:9 and 21:9; the table, home, win and help pages also at
+// 20:9 and 4:3.
 //   fennick_screenshots OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "screens/GameOverPop.h"
+#include "screens/HelpPop.h"
 #include "screens/HomePage.h"
 #include "screens/ModeSelectPop.h"
 #include "screens/PausePop.h"
@@ -51,7 +54,8 @@ HeadlessApp::Options At(int w, int h, const std::string& data) {
 void PlayALittle(HeadlessApp& app, GamePage& p, int moves) {
     auto wait = [&] {
         app.RunFrames(12);
-        for (int i = 0; i < 60 && p.IsBusy(); ++i) app.RunFrames(3);
+        for (int i = 0; i < 60 && p.IsBusy(); ++i)
+            app.RunFrames(3);
     };
     for (int i = 0; i < moves; ++i) {
         if (i % 5 == 4 && p.washedCardsList.size() > 20) {
@@ -86,7 +90,35 @@ void LiftARun(HeadlessApp& app, GamePage& p) {
     app.RunSeconds(0.3);
 }
 
-int ShootAll(const std::string& dir, int w, int h) {
+// Deals stock cards face up onto column `c` until it holds 20, the last ones a run of one
+// suit where the stock has the ranks: the longest column a game is likely to show.
+void GrowAColumn(HeadlessApp& app, GamePage& p, int c) {
+    GamePage::CardList& column = *p.Column(c);
+    int want = 0;
+    while (column.size() < 20 && !p.washedCardsList.empty()) {
+        auto& stock = p.washedCardsList;
+        auto pick = stock.end() - 1;
+        if (column.size() >= 8) {
+            want = want ? want - 1 : 12;
+            for (auto it = stock.begin(); it != stock.end(); ++it)
+                if ((*it)->CardNumber == want && (*it)->CardSuit == Suit::Spade) pick = it;
+        }
+        PokerCard* card = *pick;
+        stock.erase(pick);
+        card->CardColumn = c;
+        card->CardIndex = static_cast<int>(column.size());
+        card->IsInGamePool = true;
+        if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
+        card->SetIsBack(false);
+        card->SetCurrentDepth(5 * static_cast<int>(column.size()) + 5);
+        column.push_back(card);
+    }
+    p.RefreshWashedCardListCollider();
+    p.RefreshColumnInfo(c, true);
+    app.RunSeconds(0.5);
+}
+
+int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
     const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
     const std::string data = MakeTempDir("fennick-shots");
     int failures = 0;
@@ -94,7 +126,7 @@ int ShootAll(const std::string& dir, int w, int h) {
         HeadlessApp app(At(w, h, data));
         Shooter s{app, dir, suffix};
         app.RunSeconds(1);
-        s.Shot("help_first_launch");
+        if (everyScreen) s.Shot("help_first_launch");
         GameRoot::Instance()->DataSave("");
         failures += s.failures;
     }
@@ -113,6 +145,15 @@ int ShootAll(const std::string& dir, int w, int h) {
         HomePage::Instance()->Show(true);
         app.RunSeconds(0.5);
         s.Shot("home");
+        HomePage::Instance()->OnHelpRelease(nullptr);
+        app.RunSeconds(0.4);
+        HelpPop::Instance()->OnTipsRelease();
+        app.RunSeconds(0.4);
+        s.Shot("help_rules");
+        app.Back();
+        app.RunSeconds(0.4);
+        HomePage::Instance()->Show(true);
+        app.RunSeconds(0.2);
         struct PopShot {
             const char* name;
             std::function<void()> open;
@@ -128,6 +169,7 @@ int ShootAll(const std::string& dir, int w, int h) {
             {"pop_quit", [&app] { app.Back(); }},
         };
         for (const PopShot& pop : pops) {
+            if (!everyScreen) break;
             pop.open();
             app.RunSeconds(0.6);
             s.Shot(pop.name);
@@ -136,11 +178,13 @@ int ShootAll(const std::string& dir, int w, int h) {
             HomePage::Instance()->Show(true);
             app.RunSeconds(0.2);
         }
-        ReStartPop::Instance()->Show(true);
-        app.RunSeconds(0.5);
-        s.Shot("pop_restart");
-        ReStartPop::Instance()->Close();
-        app.RunSeconds(0.5);
+        if (everyScreen) {
+            ReStartPop::Instance()->Show(true);
+            app.RunSeconds(0.5);
+            s.Shot("pop_restart");
+            ReStartPop::Instance()->Close();
+            app.RunSeconds(0.5);
+        }
 
         for (int mode = 1; mode <= 3; ++mode) {
             HomePage::Instance()->gameObject()->SetActive(false);
@@ -150,21 +194,41 @@ int ShootAll(const std::string& dir, int w, int h) {
             GamePage& p = *GamePage::Existing();
             if (!PlayerData::Instance().NotFirstGame) {
                 app.RunSeconds(0.5);
-                s.Shot("table_first_game_tip");
+                if (everyScreen) s.Shot("table_first_game_tip");
                 p.OnBtnTipRelease(nullptr);
             }
             app.RunSeconds(5);
             PlayALittle(app, p, 24);
             app.RunSeconds(1.2);
+            if (mode == 1) {
+                GrowAColumn(app, p, 2);
+                s.Shot("table_20_card_column");
+            }
+            if (!everyScreen && mode != 3) {
+                GamePage::DestroyPage();
+                app.RunFrames(2);
+                continue;
+            }
             LiftARun(app, p);
-            s.Shot("table_" + std::to_string(mode) + "suit_lifted_run");
+            if (everyScreen) s.Shot("table_" + std::to_string(mode) + "suit_lifted_run");
             p.CancelSelectedCardList(true);
             app.RunSeconds(0.5);
             p.OnHintRelease(nullptr);
             app.RunSeconds(0.25);
-            s.Shot("table_" + std::to_string(mode) + "suit_hint");
+            if (everyScreen) s.Shot("table_" + std::to_string(mode) + "suit_hint");
             app.RunSeconds(1.5);
-            if (mode == 3) {
+            auto win = [&] {
+                GameData::Instance().score = 1184;
+                GameData::Instance().playTimeShow = "00:06:52";
+                GameData::Instance().playTotalTime = 412;
+                PlayerData::Instance().FourPairsHighScore = 900;
+                WinPop::Instance()->Show(true);
+                app.RunSeconds(0.5);
+                s.Shot("win");
+            };
+            if (mode == 3 && !everyScreen) {
+                win();
+            } else if (mode == 3) {
                 p.OnPauseRelease(nullptr);
                 app.RunSeconds(0.5);
                 s.Shot("pop_pause");
@@ -185,13 +249,7 @@ int ShootAll(const std::string& dir, int w, int h) {
                 s.Shot("pop_game_over");
                 GameOverPop::Instance()->OnContinueAndTryUndosRelease(nullptr);
                 app.RunSeconds(0.5);
-                GameData::Instance().score = 1184;
-                GameData::Instance().playTimeShow = "00:06:52";
-                GameData::Instance().playTotalTime = 412;
-                PlayerData::Instance().FourPairsHighScore = 900;
-                WinPop::Instance()->Show(true);
-                app.RunSeconds(0.5);
-                s.Shot("win");
+                win();
             } else {
                 GamePage::DestroyPage();
                 app.RunFrames(2);
@@ -212,6 +270,12 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(argv[1]);
     int failures = 0;
-    for (auto [w, h] : {std::pair{1280, 720}, std::pair{2560, 1080}}) failures += ShootAll(argv[1], w, h);
+    struct Size {
+        int w, h;
+        bool everyScreen;
+    };
+    for (const Size s : {Size{1280, 720, true}, Size{2560, 1080, true}, Size{2400, 1080, false},
+                         Size{1024, 768, false}})
+        failures += ShootAll(argv[1], s.w, s.h, s.everyScreen);
     return failures == 0 ? 0 : 1;
 }

@@ -39,7 +39,7 @@ struct EngineConfig {
     std::string assetsDir;   // Textures/, Sounds/, Fonts/
     int screenWidth = 1280;  // pixels
     int screenHeight = 720;
-    float dpi = 96;
+    float dpi = 160;  // dots per inch; 160 is one pixel per density-independent pixel
     std::optional<std::uint64_t> seed;
     bool echoLog = true;
 };
@@ -47,7 +47,8 @@ struct EngineConfig {
 enum class PointerPhase { Down, Move, Up };
 struct PointerEvent {
     PointerPhase phase;
-    float x, y;  // screen pixels, origin top-left, y down
+    float x, y;           // screen pixels, origin top-left, y down
+    bool finger = false;  // a finger on a touch screen rather than a mouse
 };
 
 // Receives what the game asks of the outside world; backends forward it (SDL opens the

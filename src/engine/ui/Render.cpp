@@ -79,15 +79,7 @@ void SpriteCommands(SpriteWidget& s, const Affine& m, DrawCommand base,
                      {us[i], vs[j], us[i + 1], vs[j + 1]});
             }
     } else {
-        Rect d = r;
-        if (s.keepAspect && s.sprite->height > 0 && r.height() > 0) {
-            const float aspect = s.sprite->width / s.sprite->height;
-            const Vec2 c = r.center();
-            const float w = std::min(r.width(), r.height() * aspect);
-            const float h = w / aspect;
-            d = {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
-        }
-        Quad(base, m, d, {0, 1, 1, 0});
+        Quad(base, m, s.DrawnRect(), {0, 1, 1, 0});
     }
     out.push_back(std::move(base));
 }

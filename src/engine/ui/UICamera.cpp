@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Layers.h"
 #include "engine/ui/Panel.h"
@@ -63,6 +64,11 @@ UICamera::~UICamera() {
 UICamera* UICamera::Main() {
     return g_main;
 }
+float UICamera::DragThreshold(bool finger) {
+    if (!finger) return kMouseDragThreshold;
+    const float dpi = Screen::dpi() > 0 ? Screen::dpi() : 160.f;
+    return kTouchSlopDp * dpi / 160.f;
+}
 const Touch* UICamera::currentTouch() {
     return g_current;
 }
@@ -96,6 +102,7 @@ void UICamera::ProcessPointer(const PointerEvent& e) {
             touch_ = Touch{};
             touch_.id = ++nextTouchId_;
             touch_.pos = px;
+            touch_.finger = e.finger;
             touchDown_ = true;
             GameObject* target = Raycast(design);
             touch_.pressed.Reset(target);
@@ -109,8 +116,8 @@ void UICamera::ProcessPointer(const PointerEvent& e) {
             touch_.pos = px;
             GameObject* pressed = touch_.pressed.Get();
             if (!pressed) break;
-            if (!touch_.dragStarted &&
-                touch_.totalDelta.SqrMagnitude() > kDragThreshold * kDragThreshold) {
+            const float slop = DragThreshold(touch_.finger);
+            if (!touch_.dragStarted && touch_.totalDelta.SqrMagnitude() > slop * slop) {
                 touch_.dragStarted = true;
                 SendToComponents(pressed, [](Component& c) { c.OnDragStart(); });
             }
@@ -145,8 +152,10 @@ void UICamera::ProcessPointer(const PointerEvent& e) {
             auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
             if (!col || !col->ContainsWorld(design)) break;
             const double now = Time::realtimeSinceStartup();
-            const bool isDouble =
-                lastClick_.Get() == pressed && now - lastClickTime_ < kDoubleClickTime;
+            const float slop = DragThreshold(touch_.finger);
+            const bool isDouble = lastClick_.Get() == pressed &&
+                                  now - lastClickTime_ < kDoubleClickTime &&
+                                  (px - lastClickPos_).SqrMagnitude() <= slop * slop;
             SendToComponents(pressed, [](Component& c) { c.OnClick(); });
             if (isDouble) {
                 SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDoubleClick(); });
@@ -155,6 +164,7 @@ void UICamera::ProcessPointer(const PointerEvent& e) {
             } else {
                 lastClick_.Reset(pressed);
                 lastClickTime_ = now;
+                lastClickPos_ = px;
             }
             break;
         }

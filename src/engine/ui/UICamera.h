@@ -4,11 +4,16 @@
 // one drawn later.
 //
 // Messages (Component::On...): press on touch down; release to the pressed object wherever
-// the touch ends; a drag starts once the touch has moved more than kDragThreshold pixels
+// the touch ends; a drag starts once the touch has moved more than DragThreshold() pixels
 // from where it went down, then every move sends its pixel delta; drag-out when a dragging
 // touch leaves the pressed collider; on release, drag end after a drag, otherwise a click
 // when the touch ends over the pressed collider, and a double click as well when the
-// previous click on the same object came less than kDoubleClickTime seconds before.
+// previous click on the same object came less than kDoubleClickTime seconds before and
+// within the drag threshold of it.
+//
+// A finger wobbles far more than a mouse: its threshold is the touch slop, kTouchSlopDp
+// density-independent pixels (kTouchSlopDp x dpi / 160 screen pixels), while a mouse only
+// has to move more than kMouseDragThreshold pixels.
 #include <cstdint>
 
 #include "engine/core/Engine.h"
@@ -25,14 +30,19 @@ struct Touch {
     Vec2 delta;       // pixels, since the previous event
     Vec2 totalDelta;  // pixels, since the press
     ObjRef<GameObject> pressed;
+    bool finger = false;
     bool dragStarted = false;
     bool inside = true;
 };
 
 class UICamera : public Component {
   public:
-    static constexpr float kDragThreshold = 4.f;
+    static constexpr float kMouseDragThreshold = 4.f;
+    static constexpr float kTouchSlopDp = 8.f;
     static constexpr double kDoubleClickTime = 0.35;
+
+    // Pixels a press may move and still be a tap, at the screen's density.
+    static float DragThreshold(bool finger);
 
     UICamera();
     ~UICamera() override;
@@ -55,6 +65,7 @@ class UICamera : public Component {
     int nextTouchId_ = 0;
     ObjRef<GameObject> lastClick_;
     double lastClickTime_ = -10;
+    Vec2 lastClickPos_;
 };
 
 // Sends a touch message to every component of `target`, in the order they were added.

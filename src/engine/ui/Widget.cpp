@@ -51,6 +51,16 @@ void SpriteWidget::MakePixelPerfect() {
         SetSize(2, 2);
 }
 
+Rect SpriteWidget::DrawnRect() const {
+    const Rect r = LocalRect();
+    if (!keepAspect || !sprite || sprite->height <= 0 || r.height() <= 0) return r;
+    const float aspect = sprite->width / sprite->height;
+    const Vec2 c = r.center();
+    const float w = std::min(r.width(), r.height() * aspect);
+    const float h = w / aspect;
+    return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
+
 std::string SpriteWidget::spriteName() const {
     return sprite ? sprite->name : std::string();
 }
@@ -112,6 +122,24 @@ int Label::EffectiveFontSize() {
 float Label::LineHeight() {
     if (dirty_) Relayout();
     return lineHeight_;
+}
+
+Rect Label::TextRect() {
+    const Rect r = LocalRect();
+    const auto& lines = Lines();
+    Rect out{r.left, r.top, r.left, r.top};
+    bool any = false;
+    float y = r.top;
+    for (const auto& line : lines) {
+        y -= lineHeight_;
+        if (line.text.empty()) continue;
+        const Rect l{r.left + line.x, y, r.left + line.x + line.width, y + lineHeight_};
+        out = any ? Rect{std::min(out.left, l.left), std::min(out.bottom, l.bottom),
+                         std::max(out.right, l.right), std::max(out.top, l.top)}
+                  : l;
+        any = true;
+    }
+    return out;
 }
 
 namespace {

@@ -61,6 +61,9 @@ class SpriteWidget : public Widget {
     bool keepAspect = false;
     // Sizes the widget to the sprite's design size (a missing sprite: 2 x 2).
     void MakePixelPerfect();
+    // Where a simple sprite is drawn in the object's local space: the widget's rectangle, or
+    // the part of it a keepAspect sprite fills.
+    Rect DrawnRect() const;
     std::string spriteName() const;
 };
 
@@ -100,6 +103,9 @@ class Label : public Widget {
     const std::vector<Line>& Lines();
     float LineHeight();
     Alignment EffectiveAlignment() const;
+    // What the text covers in the object's local space (empty at the rectangle's top when
+    // there is no text).
+    Rect TextRect();
 
   private:
     void Relayout();

@@ -72,15 +72,18 @@ bool SdlWindow::PollEvents(Engine& engine) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT)
-                    engine.QueuePointer({PointerPhase::Down, ev.button.x * sx, ev.button.y * sy});
+                    engine.QueuePointer({PointerPhase::Down, ev.button.x * sx, ev.button.y * sy,
+                                         ev.button.which == SDL_TOUCH_MOUSEID});
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT)
-                    engine.QueuePointer({PointerPhase::Up, ev.button.x * sx, ev.button.y * sy});
+                    engine.QueuePointer({PointerPhase::Up, ev.button.x * sx, ev.button.y * sy,
+                                         ev.button.which == SDL_TOUCH_MOUSEID});
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.state & SDL_BUTTON_LMASK)
-                    engine.QueuePointer({PointerPhase::Move, ev.motion.x * sx, ev.motion.y * sy});
+                    engine.QueuePointer({PointerPhase::Move, ev.motion.x * sx, ev.motion.y * sy,
+                                         ev.motion.which == SDL_TOUCH_MOUSEID});
                 break;
             case SDL_KEYDOWN:
                 if (HandleDisplayKey(ev.key)) break;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: a resizable landscape SDL window with a vsynced renderer. Mouse and
-// touch arrive as one pointer (SDL turns touches into mouse events); Escape is the back
+// touch arrive as one pointer (SDL turns touches into mouse events, marked as coming from
+// a finger, so they get the touch slop); Escape is the back
 // key; losing focus or minimising pauses the application; closing the window quits.
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
 // preference store. The game lays its canvas out for the shape of the window it is shown in;
