@@ -41,6 +41,7 @@ HeadlessApp::HeadlessApp(Options o) {
     cfg.screenHeight = o.height;
     cfg.seed = o.seed;
     cfg.echoLog = false;
+    cfg.prefsBusyTimeoutMs = o.prefsBusyTimeoutMs;
     engine_ = std::make_unique<engine::Engine>(cfg);
     backend_ = std::make_unique<engine::Headless>(*engine_);
     uiRoot_ = BuildScene(o.withGame);
