@@ -232,23 +232,26 @@ TEST(RecordSafety, RandomKillsWhilePlayingAndSavingNeverLoseARecord) {
     ASSERT_TRUE(first);
     Counts last = *first;
 
-    // A whole session unkilled sets the window the kills fall in.
+    // A whole session unkilled sets the window the kills fall in; a session that ends
+    // before its kill (the machine was slow when it was measured) narrows it.
     const auto start = Clock::now();
     ASSERT_EQ(RunBinary(data, play, err), 0) << Read(err);
-    const auto session = Clock::now() - start;
-    std::uniform_int_distribution<long> when(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(session).count());
+    long window =
+        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
 
     int killed = 0, inTransaction = 0;
     for (int i = 0; i < runs; ++i) {
         SCOPED_TRACE("kill " + std::to_string(i));
         const pid_t pid = Spawn(data, play, err, i);
-        std::this_thread::sleep_for(std::chrono::microseconds(when(random)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<long>(0, window)(random)));
         if (waitpid(pid, nullptr, WNOHANG) == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             ++killed;
             inTransaction += fs::exists(data + "/prefs.sqlite3-journal");
+        } else {
+            window = window * 3 / 4;
         }
         ASSERT_EQ(RunBinary(data, check, err), 0) << Read(err);
         const std::string dump = Read(out + "/check.json");
