@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
@@ -139,6 +140,12 @@ int RunApp(int argc, const char* const* argv) {
     std::vector<ScriptCommand> commands;
     if (!opt.script.empty()) {
         std::string text;
+        std::error_code ec;
+        if (fs::is_directory(opt.script, ec)) {
+            std::cerr << "fennick-solitaire: the script " << opt.script
+                      << " is a folder; --script wants a file\n";
+            return 1;
+        }
         if (!engine::Files::ReadAllText(opt.script, text)) {
             std::cerr << "fennick-solitaire: cannot read the script " << opt.script << "\n";
             return 1;
@@ -152,6 +159,26 @@ int RunApp(int argc, const char* const* argv) {
     std::unique_ptr<engine::SdlWindow> window;
     engine::EngineConfig cfg;
     cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    // Two copies on one folder would each write their own stale view of the records.
+    engine::DataFolderLock lock;
+    switch (lock.Acquire(cfg.dataDir, err)) {
+        case engine::DataFolderLock::Result::Held:
+            break;
+        case engine::DataFolderLock::Result::HeldElsewhere: {
+            const std::string message =
+                "Another copy of Fennick Solitaire is already using the data folder " +
+                cfg.dataDir + ".\nClose that copy first, or pass another --data-dir.";
+            std::cerr << "fennick-solitaire: " << message << "\n";
+            if (!opt.headless)
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Fennick Solitaire",
+                                         message.c_str(), nullptr);
+            return 1;
+        }
+        case engine::DataFolderLock::Result::Unavailable:
+            std::cerr << "fennick-solitaire: " << err
+                      << "; going on without guarding the folder against a second copy\n";
+            break;
+    }
     cfg.assetsDir = assets;
     cfg.screenWidth = opt.width;
     cfg.screenHeight = opt.height;

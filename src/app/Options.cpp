@@ -61,9 +61,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             if (!value(v)) return false;
             const auto x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
-                !ParseInt(v.substr(x + 1), 64, 16384, h)) {
-                error = "--size wants WIDTHxHEIGHT in pixels, for example 1280x720, not " + v;
+            // Above 8192 a side, the screenshot surface alone would take gigabytes.
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 8192, w) ||
+                !ParseInt(v.substr(x + 1), 64, 8192, h)) {
+                error =
+                    "--size wants WIDTHxHEIGHT in pixels from 64 to 8192 a side, for example "
+                    "1280x720, not " +
+                    v;
                 return false;
             }
             out.width = static_cast<int>(w);

@@ -46,12 +46,18 @@ bool ParseNumber(const std::string& s, double& v) {
     return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
 }
 
-// Scripts stand for a player's finger.
+// Scripts stand for a player's finger. Points beyond the screen are taken at its edge: no touch
+// lands outside it, and the table's column arithmetic stays within int.
 engine::PointerEvent At(engine::PointerPhase phase, double x, double y) {
-    const engine::Vec2 p =
-        engine::UIRoot::DesignToScreen({static_cast<float>(x), static_cast<float>(y)});
+    const double halfHeight = engine::UIRoot::DesignHeight() / 2.0;
+    const engine::Vec2 p = engine::UIRoot::DesignToScreen(
+        {static_cast<float>(std::clamp(x, -400.0, 400.0)),
+         static_cast<float>(std::clamp(y, -halfHeight, halfHeight))});
     return {phase, p.x, p.y, true};
 }
+
+// The longest wait a script may ask for: a day of frames.
+constexpr double kMaxWaitSeconds = 86400;
 
 }  // namespace
 
@@ -95,8 +101,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                     verb + " takes " + std::to_string(spec.minNums) +
                     (spec.maxNums != spec.minNums ? " to " + std::to_string(spec.maxNums) : "") +
                     " numbers, not " + std::to_string(n));
-            if (spec.kind == Kind::Wait && cmd.nums[0] < 0)
-                return fail("wait needs a time of 0 or more");
+            if (spec.kind == Kind::Wait && (cmd.nums[0] < 0 || cmd.nums[0] > kMaxWaitSeconds))
+                return fail("wait takes 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                            " seconds");
             if (spec.kind == Kind::Drag && n == 5 &&
                 (cmd.nums[4] < 1 || cmd.nums[4] > 10000 || cmd.nums[4] != std::floor(cmd.nums[4])))
                 return fail("drag STEPS must be a whole number from 1 to 10000");
@@ -197,6 +204,7 @@ bool RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std
             case Kind::Dump: {
                 std::ofstream f(c.path, std::ios::binary | std::ios::trunc);
                 f << BuildDump(e) << '\n';
+                f.close();  // a full disk shows only when the buffer is written out
                 if (!f) {
                     error = "line " + std::to_string(c.line) + ": cannot write " + c.path;
                     return false;

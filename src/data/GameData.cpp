@@ -1,14 +1,18 @@
 #include "data/GameData.h"
 
+#include <algorithm>
+#include <span>
+
 #include "data/RecordStore.h"
 #include "data/TextParse.h"
+#include "engine/core/Log.h"
 
 namespace {
 
 std::unique_ptr<GameData> g_instance;
 
-template <class T, class F>
-std::string Join(const std::vector<T>& items, const char* separator, F form) {
+template <class Items, class F>
+std::string Join(const Items& items, const char* separator, F form) {
     std::string out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += separator;
@@ -50,9 +54,11 @@ void GameData::RefreshStringLists() {
         board += "&";
     }
     PokerCardOptionsStringList = std::move(board);
-    StepActionList = stepActions
-                         ? Join(*stepActions, "|", [](const StepAction& s) { return s.ToString(); })
-                         : std::string();
+    // The newest steps only, so the record never outgrows what a load keeps.
+    std::span<const StepAction> newest;
+    if (stepActions)
+        newest = std::span(*stepActions).last(std::min(stepActions->size(), kMaxUndoSteps));
+    StepActionList = Join(newest, "|", [](const StepAction& s) { return s.ToString(); });
     PokerCardsForRestartStringList = Join(
         PokerCardsListForRestart, "_", [](const PokerCardsForRestart& c) { return c.ToString(); });
 }
@@ -71,7 +77,7 @@ bool GameData::RebuildLists(std::string& error) {
             for (const std::string_view text : TextParse::Split(piece, '|')) {
                 const auto card = PokerCardOptions::StringToPokerCard(text);
                 if (!card) {
-                    error = "GameData: bad card '" + std::string(text) + "'";
+                    error = "GameData: bad card '" + engine::Log::Excerpt(text) + "'";
                     return false;
                 }
                 list.push_back(*card);
@@ -80,21 +86,26 @@ bool GameData::RebuildLists(std::string& error) {
     }
     if (StepActionList && !StepActionList->empty()) {
         stepActions = std::make_shared<std::vector<StepAction>>();
-        for (const std::string_view text : TextParse::Split(*StepActionList, '|')) {
-            const auto step = StepAction::StringToStepAction(text);
+        const auto pieces = TextParse::Split(*StepActionList, '|');
+        for (std::size_t i = pieces.size() - std::min(pieces.size(), kMaxUndoSteps);
+             i < pieces.size(); ++i) {
+            const auto step = StepAction::StringToStepAction(pieces[i]);
             if (!step) {
-                error = "GameData: bad undo step '" + std::string(text) + "'";
+                error = "GameData: bad undo step '" + engine::Log::Excerpt(pieces[i]) + "'";
                 return false;
             }
             stepActions->push_back(*step);
         }
+    } else if (stepActions && stepActions->size() > kMaxUndoSteps) {
+        stepActions->erase(stepActions->begin(),
+                           stepActions->end() - static_cast<long>(kMaxUndoSteps));
     }
     if (PokerCardsForRestartStringList && !PokerCardsForRestartStringList->empty()) {
         PokerCardsListForRestart.clear();
         for (const std::string_view text : TextParse::Split(*PokerCardsForRestartStringList, '_')) {
             const auto card = PokerCardsForRestart::StringToPokerCardsForRestart(text);
             if (!card) {
-                error = "GameData: bad deck card '" + std::string(text) + "'";
+                error = "GameData: bad deck card '" + engine::Log::Excerpt(text) + "'";
                 return false;
             }
             PokerCardsListForRestart.push_back(*card);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/GameTypes.h"
@@ -15,6 +16,8 @@
 class GameData {
   public:
     static constexpr const char* TypeName = "GameData";
+    // The undo steps a record keeps: the newest ones when there are more.
+    static constexpr std::size_t kMaxUndoSteps = 100000;
 
     // Deck order of the current deal (104 entries after a shuffle); stored as text.
     std::vector<PokerCardsForRestart> PokerCardsListForRestart;
@@ -46,16 +49,19 @@ class GameData {
     // Refreshes the text forms, then writes this record to the store (not flushed).
     void Save();
 
-    // The text forms from the object lists.
+    // The text forms from the object lists; the undo list's newest kMaxUndoSteps.
     void RefreshStringLists();
-    // The object lists from the non-empty text forms. On a malformed piece it stops, keeps
-    // what was rebuilt so far, and returns false with the reason in `error`.
+    // The object lists from the non-empty text forms, the undo list cut to its newest
+    // kMaxUndoSteps. On a malformed piece it stops, keeps what was rebuilt so far, and
+    // returns false with the reason in `error`.
     bool RebuildLists(std::string& error);
 
     template <class Self, class V>
     static void Members(Self& s, V&& v) {
         v("PokerCardsForRestartStringList", s.PokerCardsForRestartStringList);
-        v("stepActions", s.stepActions);
+        // Read from records that hold the undo list twice; written only as StepActionList,
+        // its form a tenth of the size, which a reader takes in place of these elements.
+        if constexpr (!std::is_const_v<Self>) v("stepActions", s.stepActions);
         v("IsContinue", s.IsContinue);
         v("IsRestart", s.IsRestart);
         v("PokerCardOptionsStringList", s.PokerCardOptionsStringList);

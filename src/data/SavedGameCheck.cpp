@@ -1,6 +1,7 @@
 #include "data/SavedGameCheck.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "device/Debugger.h"
 
@@ -9,6 +10,14 @@ namespace {
 bool CardFits(int number, Suit suit) {
     const int s = static_cast<int>(suit);
     return number >= 1 && number <= 13 && s >= 0 && s <= 3;
+}
+
+// Far beyond any table; a stored position out here was not written by a game.
+constexpr float kMaxPosition = 100000;
+
+bool PositionFits(const engine::Vec3& p) {
+    return std::fabs(p.x) <= kMaxPosition && std::fabs(p.y) <= kMaxPosition &&
+           std::fabs(p.z) <= kMaxPosition;
 }
 
 int ColumnCodeOfList(std::size_t list) {
@@ -30,6 +39,17 @@ bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>&
             if (!CardFits(card.CardNumber, card.CardSuit)) {
                 Debugger::Error("Saved board: card {0} of suit {1} in list {2}", card.CardNumber,
                                 static_cast<int>(card.CardSuit), n);
+                return false;
+            }
+            // The id sets the card's depth (id × 5 + 5), so it must be its place in the list.
+            if (card.Id < 0 || static_cast<std::size_t>(card.Id) >= lists[n].size()) {
+                Debugger::Error("Saved board: card id {0} in list {1} of {2} cards", card.Id, n,
+                                lists[n].size());
+                return false;
+            }
+            if (!PositionFits(card.CardPosition)) {
+                Debugger::Error("Saved board: card at ({0}, {1}) in list {2}", card.CardPosition.x,
+                                card.CardPosition.y, n);
                 return false;
             }
             if (card.CardColumn != ColumnCodeOfList(n)) {

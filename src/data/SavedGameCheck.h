@@ -11,8 +11,9 @@ class SavedGameCheck {
   public:
     static constexpr int CardTotal = 104;
 
-    // Exactly 104 cards, ranks 1-13, suits 0-3, cards only in lists 0-11 and each card's
-    // CardColumn the code of its list (-2, 0-9, 11). Logs the first fault and returns false.
+    // Exactly 104 cards, ranks 1-13, suits 0-3, cards only in lists 0-11, each card's Id
+    // within its list, its position within the table's reach and its CardColumn the code
+    // of its list (-2, 0-9, 11). Logs the first fault and returns false.
     static bool BoardFits(const std::vector<std::vector<PokerCardOptions>>& lists);
     // Removes the steps with From outside -2..9, To outside -1..11 or CardCount outside
     // 0..104; logs once when any were removed and returns how many.

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "data/TextParse.h"
+#include "engine/core/Log.h"
 
 namespace {
 
@@ -56,12 +57,13 @@ bool SerializerHelper::Reader::Is(const char* name) const {
 bool SerializerHelper::Reader::Take(const char* name, std::string& text) {
     if (!Is(name)) return false;
     if (ElementText(element_, text)) return true;
-    error = std::string("element ") + element_.name() + " holds elements";
+    error = "element " + engine::Log::Excerpt(element_.name()) + " holds elements";
     return false;
 }
 
 void SerializerHelper::Reader::Fail(const std::string& text) {
-    error = "the value '" + text + "' of " + element_.name() + " does not parse";
+    error = "the value '" + engine::Log::Excerpt(text) + "' of " +
+            engine::Log::Excerpt(element_.name()) + " does not parse";
 }
 
 void SerializerHelper::Reader::operator()(const char* name, int& value) {
@@ -145,7 +147,7 @@ pugi::xml_node SerializerHelper::ParseRoot(pugi::xml_document& doc, std::string_
         return {};
     }
     if (std::string_view(root.name()) != rootName) {
-        error = std::string("root element ") + root.name() + " is not " + rootName;
+        error = "root element " + engine::Log::Excerpt(root.name()) + " is not " + rootName;
         return {};
     }
     return root;

@@ -3,6 +3,7 @@
 
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "engine/core/Math.h"
 #include "table/GamePage.h"
 
 namespace {
@@ -14,13 +15,13 @@ std::string TwoDigits(int v) {
 }  // namespace
 
 void GamePage::ChangeScore(int delta) {
-    score += delta;
+    score = engine::SaturatingAdd(score, delta);
     GameData::Instance().score = score;
     ShowScore();
 }
 
 void GamePage::AddMoveCount() {
-    GameData::Instance().steps += 1;
+    GameData::Instance().steps = engine::SaturatingAdd(GameData::Instance().steps, 1);
     ShowSteps();
 }
 
@@ -56,7 +57,7 @@ void GamePage::AdvanceClock(float dt) {
     CaculateTime(clockTime);
     GameData& data = GameData::Instance();
     data.playTimeShow = clockValueNumber ? clockValueNumber->text() : ClockText(clockTime);
-    data.playTotalTime = static_cast<int>(clockTime);
+    data.playTotalTime = engine::SaturatingInt(clockTime);
 }
 
 std::string GamePage::ClockText(float totalTime) {

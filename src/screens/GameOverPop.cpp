@@ -1,6 +1,7 @@
 #include "screens/GameOverPop.h"
 
 #include "data/GameData.h"
+#include "engine/core/Math.h"
 #include "screens/ModeSelectPop.h"
 #include "screens/ScreenParts.h"
 #include "shell/Extension.h"
@@ -65,7 +66,8 @@ void GameOverPop::OnContinueAndTryUndosRelease(GameObject*) {
 void GameOverPop::OnReStartRelease(GameObject*) {
     Close();
     GameData& game = GameData::Instance();
-    if (const auto s = ScreenParts::Stats(game.playMode)) ++*s.played;
+    if (const auto s = ScreenParts::Stats(game.playMode))
+        *s.played = engine::SaturatingAdd(*s.played, 1);
     GamePage::IsGamePageShow = false;
     GameOverAction();
     game.IsContinue = false;

@@ -1,6 +1,7 @@
 #include "screens/ModeSelectPop.h"
 
 #include "data/GameData.h"
+#include "engine/core/Math.h"
 #include "screens/HomePage.h"
 #include "screens/ScreenParts.h"
 #include "shell/Extension.h"
@@ -55,7 +56,8 @@ void ModeSelectPop::Show(bool autoClose) {
 
 void ModeSelectPop::Choose(int playMode) {
     GameData::Instance().playMode = playMode;
-    ++*ScreenParts::Stats(playMode).played;
+    if (const auto s = ScreenParts::Stats(playMode))
+        *s.played = engine::SaturatingAdd(*s.played, 1);
     OnRightGoRelease(nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/NewGamePop.h"
 
 #include "data/GameData.h"
+#include "engine/core/Math.h"
 #include "screens/PausePop.h"
 #include "screens/ScreenParts.h"
 #include "shell/Extension.h"
@@ -48,7 +49,8 @@ void NewGamePop::OnOkRelease(GameObject*) {
     GamePage::DestroyPage();
     PausePop::Instance()->Pop::Close();
     GameData& game = GameData::Instance();
-    if (const auto s = ScreenParts::Stats(game.playMode)) ++*s.played;
+    if (const auto s = ScreenParts::Stats(game.playMode))
+        *s.played = engine::SaturatingAdd(*s.played, 1);
     game.IsContinue = false;
     GamePage::Instance()->Show(true);
 }

@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "device/Debugger.h"
+#include "engine/core/Math.h"
 #include "screens/HomePage.h"
 #include "screens/NewGamePop.h"
 #include "screens/ScreenParts.h"
@@ -68,7 +69,7 @@ void PausePop::OnRepalyRelease(GameObject*) {
     Pop::Close();
     GameData& game = GameData::Instance();
     if (const auto s = ScreenParts::Stats(game.playMode)) {
-        ++*s.played;
+        *s.played = engine::SaturatingAdd(*s.played, 1);
         *s.streak = 0;
     }
     game.IsContinue = false;

@@ -3,6 +3,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "device/Debugger.h"
+#include "engine/core/Math.h"
 #include "screens/HomePage.h"
 #include "screens/RatePop.h"
 #include "screens/ScreenParts.h"
@@ -82,7 +83,7 @@ void WinPop::Show(bool autoClose) {
 
     CommonSetting& settings = CommonSetting::Instance();
     if (!settings.IsRated) {
-        ++settings.WinCount;
+        settings.WinCount = engine::SaturatingAdd(settings.WinCount, 1);
         if (settings.WinCount % 3 == 0) {
             settings.WinCount = 0;
             RatePop::Instance()->Show(true);
@@ -97,8 +98,8 @@ void WinPop::RecordWin() {
         Debugger::Error("a win in unknown variant {0} is not recorded", game.playMode);
         return;
     }
-    ++*s.won;
-    ++*s.streak;
+    *s.won = engine::SaturatingAdd(*s.won, 1);
+    *s.streak = engine::SaturatingAdd(*s.streak, 1);
     if (*s.highScore < game.score) {
         *s.highScore = game.score;
         if (newRecordSprite) newRecordSprite->gameObject()->SetActive(true);
@@ -115,7 +116,8 @@ void WinPop::Close() {
 void WinPop::OnNewGameRelease(GameObject*) {
     Close();
     GamePage::DestroyPage();
-    if (const auto s = ScreenParts::Stats(GameData::Instance().playMode)) ++*s.played;
+    if (const auto s = ScreenParts::Stats(GameData::Instance().playMode))
+        *s.played = engine::SaturatingAdd(*s.played, 1);
     GamePage::Instance()->Show(true);
 }
 

@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "data/OldDataConfig.h"
 #include "data/PlayerData.h"
+#include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -64,7 +65,7 @@ void GameRoot::Start() {
 
     const bool firstLaunch = settings.LaunchCount <= 0;
     if (hooks().showFirstScreen) hooks().showFirstScreen(firstLaunch);
-    settings.LaunchCount += 1;
+    settings.LaunchCount = engine::SaturatingAdd(settings.LaunchCount, 1);
 }
 
 void GameRoot::Update() {

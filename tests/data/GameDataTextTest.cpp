@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 #include "data/GameData.h"
 #include "data/SavedGameCheck.h"
@@ -145,6 +147,41 @@ TEST(GameDataText, EmptyStepTextKeepsTheStepsOfTheElements) {
     EXPECT_EQ(none.PokerCardsForRestartStringList, "");
 }
 
+TEST(GameDataText, TheUndoListKeepsItsNewestStepsWithinTheBound) {
+    const std::size_t max = GameData::kMaxUndoSteps;
+    auto step = [](std::size_t i) { return StepAction{static_cast<int>(i % 10), 1, false, 1}; };
+    std::string text;
+    for (std::size_t i = 0; i < max + 2; ++i)
+        text += (i ? "|" : "") + step(i).ToString();
+    struct Case {
+        const char* what;
+        std::optional<std::string> stepText;
+        std::size_t elements;
+    };
+    for (const Case& c : {Case{"from the text", text, 0}, Case{"from the elements", "", max + 2}}) {
+        SCOPED_TRACE(c.what);
+        GameData g;
+        for (std::size_t i = 0; i < c.elements; ++i)
+            g.stepActions->push_back(step(i));
+        g.StepActionList = c.stepText;
+        std::string error;
+        ASSERT_TRUE(g.RebuildLists(error)) << error;
+        ASSERT_EQ(g.stepActions->size(), max);
+        EXPECT_EQ(g.stepActions->front(), step(2));
+        EXPECT_EQ(g.stepActions->back(), step(max + 1));
+    }
+
+    // A game longer than the bound is saved with its newest steps, so it loads whole.
+    GameData g;
+    for (std::size_t i = 0; i < max + 1; ++i)
+        g.stepActions->push_back(step(i));
+    g.RefreshStringLists();
+    EXPECT_EQ(std::count(g.StepActionList->begin(), g.StepActionList->end(), '|'),
+              static_cast<long>(max) - 1);
+    EXPECT_THAT(*g.StepActionList, StartsWith(step(1).ToString() + "|"));
+    EXPECT_EQ(g.stepActions->size(), max + 1) << "the game itself keeps every step";
+}
+
 TEST(GameDataText, TheUndoListIsSharedWithWhoeverHoldsIt) {
     GameData g;
     const auto pageList = std::make_shared<std::vector<StepAction>>();
@@ -185,6 +222,10 @@ TEST_F(SavedGameCheckTest, DamagedBoardsAreRefusedWithOneLine) {
         {"column code of another list", [](Board& b) { b[5][0].CardColumn = 7; }},
         {"stock card with a column", [](Board& b) { b[0][0].CardColumn = 0; }},
         {"no lists", [](Board& b) { b.clear(); }},
+        {"id at the int limit", [](Board& b) { b[3][0].Id = std::numeric_limits<int>::max(); }},
+        {"negative id", [](Board& b) { b[0][0].Id = -1; }},
+        {"id one past its list", [](Board& b) { b[3][0].Id = static_cast<int>(b[3].size()); }},
+        {"position far off the table", [](Board& b) { b[2][0].CardPosition.x = -1e30f; }},
     };
     for (const Case& c : cases) {
         engine::Log::Clear();

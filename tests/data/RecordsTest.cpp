@@ -187,3 +187,24 @@ TEST_F(RecordsTest, GameDataWithABadBoardTextKeepsWhatWasRead) {
     EXPECT_THAT(*h.stepActions, IsEmpty());  // not reached
     EXPECT_THAT(ErrorLines(), ElementsAre(StartsWith("#### GameData: bad card")));
 }
+
+TEST_F(RecordsTest, StoredTextInALogLineIsEscapedAndCut) {
+    GameData g;
+    g.Intial();
+    g.StepActionList = "3_7_2_True|\n\x1b[2J" + std::string(10000, 'x');
+    engine::PlayerPrefs::SetString("GameData", Security::Encrypt(SerializerHelper::Serialize(g)));
+    engine::PlayerPrefs::SetString(
+        "PlayerData", Security::Encrypt("<PlayerData><Coins>\x1b]0;" + std::string(5000, '9') +
+                                        "</Coins></PlayerData>"));
+    Restart();
+    GameData::Instance();
+    PlayerData::Instance();
+    const auto errors = ErrorLines();
+    ASSERT_THAT(errors, SizeIs(2));
+    for (const std::string& e : errors) {
+        EXPECT_LT(e.size(), 320u) << e;
+        EXPECT_EQ(e.find('\x1b'), std::string::npos) << e;
+        EXPECT_EQ(e.find('\n'), std::string::npos) << e;
+        EXPECT_NE(e.find("\\x1b"), std::string::npos) << e;
+    }
+}

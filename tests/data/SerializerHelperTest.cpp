@@ -86,18 +86,6 @@ TEST_F(SerializerHelperTest, GameDataStringsListsAndEnums) {
     EXPECT_EQ(xml,
               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
               "<GameData>\n"
-              "  <stepActions>\n"
-              "    <From>3</From>\n"
-              "    <To>7</To>\n"
-              "    <PreCardIsBack>true</PreCardIsBack>\n"
-              "    <CardCount>2</CardCount>\n"
-              "  </stepActions>\n"
-              "  <stepActions>\n"
-              "    <From>-2</From>\n"
-              "    <To>-1</To>\n"
-              "    <PreCardIsBack>false</PreCardIsBack>\n"
-              "    <CardCount>10</CardCount>\n"
-              "  </stepActions>\n"
               "  <IsContinue>false</IsContinue>\n"
               "  <IsRestart>false</IsRestart>\n"
               "  <PokerCardOptionsStringList />\n"
@@ -114,7 +102,8 @@ TEST_F(SerializerHelperTest, GameDataStringsListsAndEnums) {
 
     const auto back = SerializerHelper::Deserialize<GameData>(xml);
     ASSERT_TRUE(back);
-    EXPECT_EQ(*back->stepActions, *g.stepActions);
+    // The undo list is written once, as StepActionList; the elements are only read.
+    EXPECT_TRUE(back->stepActions->empty());
     EXPECT_EQ(back->PokerCardOptionsStringList, "");
     EXPECT_EQ(back->PokerCardsForRestartStringList, std::nullopt);
     EXPECT_EQ(back->StepActionList, "a<b & c>d");

@@ -57,7 +57,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"tap 1 x\n", "line 1: \"x\" is not a number"},
           Case{"dump\n", "line 1: dump needs a file name"},
           Case{"drag 0 0 1 1 0\n", "line 1: drag STEPS must be a whole number from 1 to 10000"},
-          Case{"wait -1\n", "line 1: wait needs a time of 0 or more"}}) {
+          Case{"wait -1\n", "line 1: wait takes 0 to 86400 seconds"},
+          Case{"wait 1e300\n", "line 1: wait takes 0 to 86400 seconds"}}) {
         std::vector<ScriptCommand> cmds;
         std::string err;
         EXPECT_FALSE(ParseScript(c.text, cmds, err));
@@ -110,6 +111,32 @@ TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     r = Binary("--headless --data-dir " + dir + "/data --script " + unreadable);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("line 2: unknown command"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(Binary, WhatItCannotDoFailsWithAMessage) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    struct Case {
+        const char* options;
+        const char* script;  // null: the folder itself is given as the script
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", nullptr, 1, "is a folder"},
+        {"", "wait 0.1\nscreenshot /dev/full\n", 1, "line 2: cannot write /dev/full"},
+        {"", "dump /dev/full\n", 1, "line 1: cannot write /dev/full"},
+        {"", "wait 1e300\n", 1, "line 1: wait takes 0 to"},
+        {"--size 8193x720", "quit\n", 2, "64 to 8192"},
+        {"--size 1280x9000", "quit\n", 2, "64 to 8192"},
+    };
+    for (const Case& c : cases) {
+        const std::string script = c.script ? WriteScript(dir, c.script) : dir;
+        const RunResult r = Binary(std::string("--headless --data-dir ") + dir + "/data " +
+                                   c.options + " --script " + script);
+        EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
     fs::remove_all(dir);
 }
 

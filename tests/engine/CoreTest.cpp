@@ -217,3 +217,24 @@ TEST(EngineSeed, SameSeedGivesTheSameNumbers) {
     }
     EXPECT_EQ(first, second);
 }
+
+TEST(Log, ExcerptEscapesControlCharactersAndCutsLongText) {
+    struct Case {
+        std::string text;
+        std::string expected;
+    };
+    const std::string longText(250, 'a');
+    for (const Case& c : {
+             Case{"plain text", "plain text"},
+             Case{"a\nb\r\tc\\d", "a\\nb\\r\\tc\\\\d"},
+             Case{std::string("nul\0bell\a del\x7f", 14), "nul\\x00bell\\x07 del\\x7f"},
+             Case{"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 kept
+             Case{"bad \xff\xc3(", "bad \\xff\\xc3("},                      // not UTF-8
+             Case{"c1 \xc2\x85", "c1 \\xc2\\x85"},                          // a C1 control
+             Case{longText, std::string(200, 'a') + "... (250 bytes)"},
+             Case{std::string(199, 'a') + "\xc3\xa9\xc3\xa9",
+                  std::string(199, 'a') + "\xc3\xa9... (203 bytes)"},
+         }) {
+        EXPECT_EQ(Log::Excerpt(c.text), c.expected);
+    }
+}

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "data/GameData.h"
 #include "engine/ui/UIRoot.h"
 #include "table/DoubleClickButtonEle.h"
@@ -170,6 +172,25 @@ TEST_F(TableTest, ADragNoColumnAcceptsTriesTheColumnUnderTheCardAndFliesBack) {
     Settle(0.5);
     EXPECT_EQ(ColumnText(0), "S9");
     EXPECT_EQ(ColumnText(5), "D2");
+    EXPECT_TRUE(page()->SelectedCardsList.empty());
+}
+
+TEST_F(TableTest, ADragFarOffTheScreenIsTakenAtItsEdgeAndTheRunFliesBack) {
+    Open();
+    auto columns = kNoFits;
+    columns[4] = "S9";
+    Arrange(columns);
+    const PokerCard* card = Col(4).back();
+    const engine::Vec3 from = Pos(card);
+    app().Press(from.x, from.y);
+    for (double far : {-1e5, -1e38, -1e300})
+        app().Move(far, far);
+    const engine::Vec3 held = card->gameObject()->localPosition;
+    EXPECT_LT(std::fabs(held.x - from.x), 800.f);
+    EXPECT_LT(std::fabs(held.y - from.y), 800.f);
+    app().Release(-1e38, -1e38);
+    Settle(0.5);
+    EXPECT_EQ(ColumnText(4), "S9");
     EXPECT_TRUE(page()->SelectedCardsList.empty());
 }
 

@@ -122,8 +122,9 @@ TEST_F(OutwardTest, DraggingAnywhereOnTheStripScrollsItWithoutOpeningALink) {
     TapObj("HomePage/bg/btnMoregame");
     const std::string panel = "MoregamePop/bg/introductionPanelGo";
     const std::string first = panel + "/PartOne/" + MoregamePop::Entries()[0].icon;
+    const std::string second = panel + "/PartOne/" + MoregamePop::Entries()[1].icon;
     const float x0 = Pos(first).x;
-    app().Drag(Pos(first).x, 97, Pos(first).x - 300, 97);  // on an icon
+    app().Drag(Pos(second).x, 97, Pos(second).x - 300, 97);  // on an icon, within the screen
     app().RunSeconds(1);
     EXPECT_TRUE(app().Urls().empty());
     const float x1 = Pos(first).x;

@@ -42,6 +42,7 @@ HeadlessApp::HeadlessApp(Options o) {
     cfg.dpi = o.dpi;
     cfg.seed = o.seed;
     cfg.echoLog = false;
+    cfg.prefsBusyTimeoutMs = o.prefsBusyTimeoutMs;
     engine_ = std::make_unique<engine::Engine>(cfg);
     backend_ = std::make_unique<engine::Headless>(*engine_);
     uiRoot_ = BuildScene(o.withGame);

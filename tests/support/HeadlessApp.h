@@ -23,6 +23,7 @@ class HeadlessApp final : public ScriptHost {
         bool withGame = true;   // false: the UI root and camera only
         std::string dataDir;    // empty: a new temporary folder, removed at the end
         std::string assetsDir;  // empty: the source tree's assets
+        int prefsBusyTimeoutMs = engine::EngineConfig{}.prefsBusyTimeoutMs;
 
         // The UI root and camera only, no game.
         static Options Bare(std::uint64_t seed = 1) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <limits>
 
 #include "data/GameData.h"
 #include "data/PlayerData.h"
@@ -126,6 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                [](GameData& d) { d.PokerCardOptionsLists[1][0].CardNumber = 14; }},
         Damage{"SuitOutsideTheFour",
                [](GameData& d) { d.PokerCardOptionsLists[2][0].CardSuit = static_cast<Suit>(7); }},
+        Damage{"IdAtTheIntLimit",
+               [](GameData& d) {
+                   d.PokerCardOptionsLists[3][0].Id = std::numeric_limits<int>::max();
+               }},
         Damage{"ListIndexOutsideTwelve",
                [](GameData& d) {
                    d.PokerCardOptionsLists.resize(14);

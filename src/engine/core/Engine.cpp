@@ -42,7 +42,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
     tweens_ = std::make_unique<TweenManager>();
     resources_ = std::make_unique<ResourceStore>(config_.assetsDir);
     prefs_ = std::make_unique<PrefStore>(
-        config_.dataDir.empty() ? std::string(":memory:") : config_.dataDir + "/prefs.sqlite3");
+        config_.dataDir.empty() ? std::string(":memory:") : config_.dataDir + "/prefs.sqlite3",
+        config_.prefsBusyTimeoutMs);
     audio_ = std::make_unique<AudioSystem>();
 }
 

@@ -42,6 +42,8 @@ struct EngineConfig {
     float dpi = 160;  // dots per inch; 160 is one pixel per density-independent pixel
     std::optional<std::uint64_t> seed;
     bool echoLog = true;
+    // How long opening the preference store waits for a lock held by another process.
+    int prefsBusyTimeoutMs = 2000;
 };
 
 enum class PointerPhase { Down, Move, Up };

@@ -99,6 +99,9 @@ std::vector<std::string> Files::ListFiles(const std::string& dir) {
 }
 
 bool Files::ReadAllText(const std::string& path, std::string& out) {
+    // A folder opens as a stream that reads as empty.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream ss;

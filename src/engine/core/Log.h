@@ -2,6 +2,7 @@
 // The engine log: errors, warnings and debug lines go to stderr and are kept for the
 // automation dump and for tests.
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -28,6 +29,10 @@ class Log {
     static void Clear();
     // Tests silence stderr; the lines are still kept.
     static void SetEcho(bool echo);
+
+    // Text read from outside (stored records, files) made fit for one log line: control
+    // characters and bytes that are not UTF-8 escaped, cut after `maxChars` characters.
+    static std::string Excerpt(std::string_view text, std::size_t maxChars = 200);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types of the 2-D design space: units, colours and 2x3 affine transforms.
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -84,5 +85,20 @@ struct Affine {
         return {ia, ib, -(ia * tx + ib * ty), ic, id, -(ic * tx + id * ty)};
     }
 };
+
+// a + b held at the int limits: counters read from a stored record may already sit there.
+constexpr int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+// A float (a clock, a position) as an int, held at the int limits; NaN gives 0.
+constexpr int SaturatingInt(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483648.f) return std::numeric_limits<int>::max();
+    if (v < -2147483648.f) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
 
 }  // namespace engine

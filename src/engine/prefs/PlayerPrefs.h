@@ -2,6 +2,16 @@
 // The preference store: string values by key. Set changes memory; Save (flush) writes
 // every changed key to prefs.sqlite3 in one transaction, so a crash leaves either the old
 // or the new values.
+//
+// The store never writes what it could not read. When the rows cannot all be read at
+// start (the file is locked or an I/O error stops the read), the keys whose rows were not
+// read are never written in this session, so the records they hold survive a run on
+// defaults. A file that is damaged (not a database, a damaged page, a table of the wrong
+// shape) is moved aside as prefs.sqlite3.damaged-<UTC time>, never deleted; the rows that
+// can still be read are copied into a new store, and the app carries on with that one.
+// A flush that fails for want of room or rights keeps the file as it is and the changes
+// in memory, and is tried again at the next flush.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,28 +23,62 @@ namespace engine {
 
 class PrefStore {
   public:
-    // Opens (creating when missing) `path`. An unreadable database is logged and the
-    // store starts empty; it is not overwritten until the next flush succeeds.
-    explicit PrefStore(std::string path);
+    // Stored values above this size are refused, on reading and on setting.
+    static constexpr std::size_t kMaxValueBytes = 4u << 20;
+    static constexpr int kDefaultBusyTimeoutMs = 2000;
+
+    // Opens (creating when missing) `path`, waiting up to `busyTimeoutMs` for a lock held
+    // by another process. After one such wait, later ones are short, so a lock held for
+    // long freezes the caller once per session.
+    explicit PrefStore(std::string path, int busyTimeoutMs = kDefaultBusyTimeoutMs);
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    // A value above kMaxValueBytes is refused (logged); the key keeps its value.
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
-    // Writes every changed key; false (and logged) when the database refused.
+    // Writes every changed key that may be written; false (and logged) when the database
+    // refused. Changes that could not be written are kept for the next flush.
     bool Flush();
+    // False for a key whose stored row could not be read at start: its value is unknown,
+    // so the store never writes it in this session.
+    bool Known(const std::string& key) const;
     const std::string& path() const { return path_; }
 
   private:
-    bool Open();
+    enum class Fault { None, Busy, Damaged, Other };
+
+    // Connects and checks the table; with `load`, reads every row. Damage found on the way
+    // moves the file aside (Recover).
+    bool Open(bool load);
+    bool Connect();
+    Fault CheckTable(std::string& error);
+    bool ReadAll();
+    // Moves the damaged file aside, salvages its rows into a new file and writes what
+    // memory holds; `load` when the rows are being read at start.
+    bool Recover(const std::string& reason, bool load);
+    Fault WriteChanges(std::string& error);
+    // The kind of a result code; a busy one also shortens later waits.
+    Fault Classify(int rc);
+    // Logs `text` the first time a result code fails in this session.
+    void Report(int rc, const std::string& text);
+    void Close();
+
     std::string path_;
+    int busyTimeoutMs_;
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> values_;
     std::set<std::string> dirty_;
     std::set<std::string> deleted_;
+    // Rows salvaged from a damaged file that this session never read: written as they were.
+    std::map<std::string, std::string> carried_;
+    // Every row was read (or there was no file); otherwise only `readKeys_` are known.
+    bool complete_ = false;
+    std::set<std::string> readKeys_;
+    std::set<int> reported_;  // result codes already logged this session
 };
 
 // Facade over the running engine's store.

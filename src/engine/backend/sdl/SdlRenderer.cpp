@@ -317,12 +317,15 @@ void SoftwareCanvas::EnsureSize(int width, int height) {
 }
 
 bool SoftwareCanvas::SavePng(const std::string& path) const {
-    if (!surface_) return false;
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        Log::Error("cannot write " + path + ": " + IMG_GetError());
-        return false;
-    }
-    return true;
+    return surface_ && SavePngFile(surface_, path);
+}
+
+bool SavePngFile(SDL_Surface* surface, const std::string& path) {
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0) ok = false;
+    if (!ok) Log::Error("cannot write " + path + ": " + SDL_GetError());
+    return ok;
 }
 
 }  // namespace engine

@@ -98,4 +98,8 @@ class SoftwareCanvas {
     std::unique_ptr<SdlRenderer> renderer_;
 };
 
+// Writes `surface` as a PNG file; false (logged) when any write fails, including the last
+// one when the file is closed (a full disk shows only there).
+bool SavePngFile(SDL_Surface* surface, const std::string& path);
+
 }  // namespace engine

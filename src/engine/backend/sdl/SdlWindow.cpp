@@ -140,7 +140,7 @@ bool SdlWindow::SaveScreenshot(const std::string& path) const {
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
                                    s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+              SavePngFile(s, path);
     SDL_FreeSurface(s);
     return ok;
 }
