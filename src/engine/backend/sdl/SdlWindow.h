@@ -1,7 +1,8 @@
 #pragma once
 // The desktop window: a resizable landscape SDL window with a vsynced renderer. Mouse and
-// touch arrive as one pointer (SDL turns touches into mouse events); Escape is the back
-// key; losing focus or minimising pauses the application; closing the window quits.
+// touch arrive as one pointer (SDL turns touches into mouse events); Escape and Android's
+// back button are the back key; losing focus, minimising or going to the background pauses
+// the application; closing the window or the system ending the app quits.
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Engine.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -30,11 +32,16 @@ class SdlWindow final : public PlatformHooks {
 
   private:
     SdlWindow() = default;
+    // Pause, resume, quit and low-memory notices from window and system events; true when
+    // `ev` was one of them.
+    bool QueueLifecycle(const SDL_Event& ev, Engine& engine);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool paused_ = false;
+    bool quitting_ = false;
 };
 
 }  // namespace engine
