@@ -2,7 +2,7 @@
 // the loader of SDL's activity. Everything else is JniBridge.
 #ifdef __ANDROID__
 
-#include <SDL_system.h>
+#include <SDL2/SDL_system.h>
 
 #include "engine/platform/JniBridge.h"
 
