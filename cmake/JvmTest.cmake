@@ -23,15 +23,15 @@ if(JNI_FOUND AND Java_Development_FOUND AND NOT CMAKE_CROSSCOMPILING)
     GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(fennick_jvm_tests PRIVATE FENNICK_JVM_CLASSPATH="${FENNICK_JVM_JAR}")
   add_dependencies(fennick_jvm_tests fennick_jvm_standins)
-  # The JVM catches SIGSEGV on purpose (null checks, safepoints), so the sanitizer must
-  # leave that signal to it; the JVM's own allocations live until exit and are not leaks.
-  set(jvm_env "SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy")
-  if(FENNICK_SANITIZE)
-    list(APPEND jvm_env
-      "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:abort_on_error=1"
-      "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/jvm/lsan.supp")
-  endif()
-  gtest_discover_tests(fennick_jvm_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${jvm_env}")
+  # Sanitizer options for the JVM are built into the test itself (see its top).
+  gtest_discover_tests(fennick_jvm_tests DISCOVERY_TIMEOUT 60)
+
+  # The Android-only part (the VM and class loader from SDL) is compiled here as well,
+  # against SDL's declarations of its Android calls; only linking needs the phone.
+  add_library(fennick_jni_android OBJECT src/engine/platform/JniAndroid.cpp)
+  target_compile_definitions(fennick_jni_android PRIVATE __ANDROID__)
+  target_include_directories(fennick_jni_android PRIVATE src)
+  target_link_libraries(fennick_jni_android PRIVATE JNI::JNI PkgConfig::SDL2)
 else()
   set(why "no JDK found (javac and jni.h; scripts/setup installs openjdk-17-jdk-headless)")
   if(CMAKE_CROSSCOMPILING)

@@ -27,6 +27,17 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The JVM catches SIGSEGV on purpose (implicit null checks, safepoints), so the sanitizer
+// leaves that signal to it; and the JVM keeps its own allocations until the process ends.
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\nleak:libzip.so\nleak:libz.so\n";
+}
+#endif
+
 namespace {
 
 constexpr const char* kPlayer = "com.fennick.solitaire.SolitaireActivity";
