@@ -7,7 +7,7 @@ set(FENNICK_PRIVACY_URL "https://fennick.example/privacy" CACHE STRING "The priv
 
 set(FENNICK_CAMPAIGN_ID "fennick-solitaire" CACHE STRING "Advertising campaign id of the store links")
 set(FENNICK_HOME_AD_URL "https://ads.fennick.example/home" CACHE STRING "Address of the home-page advertisement")
-set(FENNICK_MAIN_ACTIVITY_CLASS "org.libsdl.app.SDLActivity" CACHE STRING "Android activity notifications return to")
+set(FENNICK_MAIN_ACTIVITY_CLASS "com.fennick.solitaire.SolitaireActivity" CACHE STRING "The game's Android activity: its static currentActivity is the bridge's activity, and notifications return to it")
 
 set(FENNICK_QUIT_PROMO_URL "https://store.fennick.example/star-garden" CACHE STRING "Store link of the game the quit pop-up advertises")
 set(FENNICK_MOREGAME_01_ICON "moregame_icon_01" CACHE STRING "Icon (Moregame sprite) of more-games entry 01")

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "device/Bridge.h"
-#include "device/Debugger.h"
 #include "device/Settings.h"
 
 namespace {
@@ -12,7 +11,7 @@ bool Call(const char* method, const std::vector<engine::JniArg>& args) {
     const auto n = Bridge::SharedObject(AndroidNativeNotification::ClassName);
     if (!n) return false;
     if (n->CallVoid(method, args)) return true;
-    Debugger::Error("AndroidNativeNotification.{0}() failed", method);
+    Bridge::LogFailure(std::string("AndroidNativeNotification.") + method + "()");
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "device/AndroidPackageManager.h"
 
 #include "device/Bridge.h"
-#include "device/Debugger.h"
 #include "device/TextFormat.h"
 
 namespace {
@@ -10,7 +9,7 @@ std::optional<std::string> CallText(const char* method) {
     const auto pm = Bridge::SharedObject(AndroidPackageManager::ClassName);
     if (!pm) return std::nullopt;
     auto text = pm->CallString(method, {});
-    if (!text) Debugger::Error("AndroidPackageManager.{0}() failed", method);
+    if (!text) Bridge::LogFailure(std::string("AndroidPackageManager.") + method + "()");
     return text;
 }
 
@@ -49,7 +48,7 @@ bool AndroidPackageManager::Review() {
     const auto pm = Bridge::SharedObject(ClassName);
     if (!pm) return false;
     if (pm->CallVoid("Review", {})) return true;
-    Debugger::Error("AndroidPackageManager.Review() failed");
+    Bridge::LogFailure("AndroidPackageManager.Review()");
     return false;
 }
 
@@ -58,6 +57,6 @@ bool AndroidPackageManager::Feedback(const std::string& email, const std::string
     const auto pm = Bridge::SharedObject(ClassName);
     if (!pm) return false;
     if (pm->CallVoid("Feedback", {email, subject, body})) return true;
-    Debugger::Error("AndroidPackageManager.Feedback() failed");
+    Bridge::LogFailure("AndroidPackageManager.Feedback()");
     return false;
 }

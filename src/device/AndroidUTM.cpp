@@ -2,7 +2,6 @@
 
 #include "data/TextParse.h"
 #include "device/Bridge.h"
-#include "device/Debugger.h"
 #include "device/Settings.h"
 
 namespace {
@@ -11,7 +10,7 @@ std::string HelperText(const std::string& methodName) {
     if (!Bridge::OnAndroid()) return "";
     auto text = Bridge::Get().CallStaticString(AndroidUTM::HelperClass, methodName, {});
     if (!text) {
-        Debugger::Error("AnalyticsHelper.{0}() failed", methodName);
+        Bridge::LogFailure("AnalyticsHelper." + methodName + "()");
         return "";
     }
     return *text;
@@ -25,7 +24,7 @@ bool AndroidUTM::SetUtmActivity() {
     if (!activity) return false;
     if (Bridge::Get().CallStaticVoid(LaunchClass, "onActivityCreate", {activity.get()}))
         return true;
-    Debugger::Error("AppLaunchAnalytics.onActivityCreate() failed");
+    Bridge::LogFailure("AppLaunchAnalytics.onActivityCreate()");
     return false;
 }
 

@@ -16,7 +16,7 @@ bool Start(const engine::JniArg& when) {
     g_started = true;
     Bridge::AtReset([] { g_started = false; });
     if (!Bridge::Get().CallStaticVoid(Badge::ClassName, "startService", {activity.get(), when}))
-        Debugger::Error("{0}.startService() failed", Badge::ClassName);
+        Bridge::LogFailure(std::string(Badge::ClassName) + ".startService()");
     return true;
 }
 
@@ -37,12 +37,12 @@ bool Badge::StartService(int hour, int minute, int second) {
 
 void Badge::ShowNumber(int number) {
     if (g_started && !Bridge::Get().CallStaticVoid(ClassName, "showNumber", {number}))
-        Debugger::Error("{0}.showNumber() failed", ClassName);
+        Bridge::LogFailure(std::string(ClassName) + ".showNumber()");
 }
 
 void Badge::RemoveNumber() {
     if (g_started && !Bridge::Get().CallStaticVoid(ClassName, "removeNumber", {}))
-        Debugger::Error("{0}.removeNumber() failed", ClassName);
+        Bridge::LogFailure(std::string(ClassName) + ".removeNumber()");
 }
 
 bool Badge::IsStarted() {

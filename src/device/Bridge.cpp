@@ -71,16 +71,24 @@ std::shared_ptr<engine::JavaObject> Bridge::SharedObject(const std::string& clas
     if (!activity) return nullptr;
     std::shared_ptr<engine::JavaObject> object = Get().CallStaticObject(className, "instance", {});
     if (!object) {
-        Debugger::Error("{0}.instance() failed", className);
+        LogFailure(className + ".instance()");
         return nullptr;
     }
     if (!object->CallVoid("setContext", {activity.get()})) {
-        Debugger::Error("{0}.setContext() failed", className);
+        LogFailure(className + ".setContext()");
         return nullptr;
     }
     HookShutdown();
     s.shared[className] = object;
     return object;
+}
+
+void Bridge::LogFailure(const std::string& what) {
+    const std::string why = Get().LastError();
+    if (why.empty())
+        Debugger::Error("{0} failed", what);
+    else
+        Debugger::Error("{0} failed: {1}", what, why);
 }
 
 void Bridge::AtReset(std::function<void()> fn) {

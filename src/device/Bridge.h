@@ -25,6 +25,9 @@ class Bridge {
     // "setContext". Null (and logged) when it cannot be made.
     static std::shared_ptr<engine::JavaObject> SharedObject(const std::string& className);
 
+    // Logs "`what` failed", with the bridge's reason when it has one: one line a failure.
+    static void LogFailure(const std::string& what);
+
     // Runs `fn` at the next reset (a test bridge change or engine shutdown), once.
     static void AtReset(std::function<void()> fn);
     static void Reset();

@@ -12,8 +12,8 @@
 #define FENNICK_HOME_AD_URL "https://ads.fennick.example/home"
 #endif
 
-// Class name of the app's main Android activity, handed to local notifications so that a
-// tap opens the game.
+// Class name of the app's main Android activity: its static "currentActivity" is the
+// bridge's activity, and local notifications hand it on so that a tap opens the game.
 #ifndef FENNICK_MAIN_ACTIVITY_CLASS
-#define FENNICK_MAIN_ACTIVITY_CLASS "org.libsdl.app.SDLActivity"
+#define FENNICK_MAIN_ACTIVITY_CLASS "com.fennick.solitaire.SolitaireActivity"
 #endif

@@ -152,3 +152,8 @@ void GameRoot::OnApplicationPause(bool paused) {
 void GameRoot::OnApplicationQuit() {
     DataSave("");
 }
+
+// The system may end the app next without a pause or quit notice.
+void GameRoot::OnApplicationLowMemory() {
+    DataSave("");
+}

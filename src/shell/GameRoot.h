@@ -56,6 +56,7 @@ class GameRoot : public engine::Component {
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;
+    void OnApplicationLowMemory() override;
 
   private:
     static GameRoot* instance_;

@@ -158,6 +158,9 @@ void Engine::QueueApplicationPause(bool paused) {
 void Engine::QueueApplicationQuit() {
     appQueue_.push_back(2);
 }
+void Engine::QueueApplicationLowMemory() {
+    appQueue_.push_back(3);
+}
 
 void Engine::OpenURL(const std::string& url) {
     urls_.push_back(url);
@@ -198,6 +201,8 @@ void Engine::RunInput() {
             if (!c) continue;
             if (kind == 2)
                 c->OnApplicationQuit();
+            else if (kind == 3)
+                c->OnApplicationLowMemory();
             else
                 c->OnApplicationPause(kind == 1);
         }

@@ -82,6 +82,7 @@ class Engine {
     void QueueKey(KeyCode key, bool down);
     void QueueApplicationPause(bool paused);
     void QueueApplicationQuit();
+    void QueueApplicationLowMemory();
 
     // Screen, in pixels. A size change is seen by the game on the next frame.
     int screenWidth() const { return config_.screenWidth; }

@@ -166,6 +166,8 @@ class Component {
     // Application notices, delivered to every component of active objects.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // The system is short of memory and may end the app without another notice.
+    virtual void OnApplicationLowMemory() {}
 
     // Touch messages from the UI camera, sent to every component of the touched object in
     // the order the components were added (disabled ones too: each decides for itself).

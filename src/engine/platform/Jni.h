@@ -1,6 +1,7 @@
 #pragma once
 // The Android bridge of the engine: static and instance calls on Java classes. Off Android
-// nothing is available and every call reports failure, so callers fall back.
+// nothing is available and every call reports failure, so callers fall back. The JNI side
+// is JniBridge.h; only finding the VM and the activity is Android's own (JniAndroid.cpp).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +56,10 @@ class JavaBridge {
     virtual std::unique_ptr<JavaObject> CurrentActivity() = 0;
     // Runs `task` on the Android interface thread (elsewhere: at once).
     virtual bool RunOnUiThread(std::function<void()> task) = 0;
+    // Why the last failed call on this thread failed (a Java exception's text, a missing
+    // class or method); empty when the bridge cannot tell. The bridge itself logs nothing,
+    // so that its callers write one line per failure.
+    virtual std::string LastError() const { return {}; }
 
     // The bridge of this build: the JNI one on Android, an unavailable one elsewhere.
     static JavaBridge& Default();

@@ -18,6 +18,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Android's back button comes to the game as SDLK_AC_BACK instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     auto w = std::unique_ptr<SdlWindow>(new SdlWindow());
     w->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
@@ -62,14 +64,10 @@ bool SdlWindow::PollEvents(Engine& engine) {
     // Mouse coordinates come in window points; the screen is measured in output pixels.
     const float sx = static_cast<float>(ow) / ww, sy = static_cast<float>(oh) / wh;
     SDL_Event ev;
-    bool open = true;
     while (SDL_PollEvent(&ev)) {
         ToContent(ev, sx, sy);
+        if (QueueLifecycle(ev, engine)) continue;
         switch (ev.type) {
-            case SDL_QUIT:
-                engine.QueueApplicationQuit();
-                open = false;
-                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT)
                     engine.QueuePointer({PointerPhase::Down, ev.button.x * sx, ev.button.y * sy,
@@ -96,23 +94,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
                     engine.QueueKey(KeyCode::Escape, false);
                 break;
             case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        NoteWindowedSize();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!paused_) engine.QueueApplicationPause(true);
-                        paused_ = true;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (paused_) engine.QueueApplicationPause(false);
-                        paused_ = false;
-                        break;
-                    default:
-                        break;
-                }
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowedSize();
                 break;
             default:
                 break;
@@ -120,7 +102,48 @@ bool SdlWindow::PollEvents(Engine& engine) {
     }
     FitContent(engine);
     RememberState(engine);
-    return open;
+    return !quitting_;
+}
+
+bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
+    // The desktop pauses on focus loss or minimising, the phone when it goes to the
+    // background; either way the records are saved once on the way out.
+    const auto pause = [&](bool paused) {
+        if (paused != paused_) engine.QueueApplicationPause(paused);
+        paused_ = paused;
+    };
+    switch (ev.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            pause(true);
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            pause(false);
+            return true;
+        case SDL_APP_LOWMEMORY:
+            engine.QueueApplicationLowMemory();
+            return true;
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            // Android sends both when the activity is destroyed: one quit notice.
+            if (!quitting_) engine.QueueApplicationQuit();
+            quitting_ = true;
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    pause(true);
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                    pause(false);
+                    return true;
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
 }
 
 void SdlWindow::Present() {

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop window: a resizable landscape SDL window with a vsynced renderer. Mouse and
 // touch arrive as one pointer (SDL turns touches into mouse events, marked as coming from
-// a finger, so they get the touch slop); Escape is the back
-// key; losing focus or minimising pauses the application; closing the window quits.
+// a finger, so they get the touch slop); Escape and Android's back button are the back key;
+// losing focus, minimising or going to the background pauses the application; closing the
+// window or the system ending the app quits.
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
 // preference store. The game lays its canvas out for the shape of the window it is shown in;
 // a window made wider later shows that shape centred between bars rather than cutting off
@@ -77,11 +78,16 @@ class SdlWindow final : public PlatformHooks {
     std::optional<WindowState> stored_;  // what the store holds, once written or checked
     double layoutAspect_ = 0;            // the output's shape when the window was shown
     PixelRect content_;
+    // Pause, resume, quit and low-memory notices from window and system events; true when
+    // `ev` was one of them.
+    bool QueueLifecycle(const SDL_Event& ev, Engine& engine);
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool paused_ = false;
+    bool quitting_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,121 @@
+# The libraries that Debian gives the desktop build, downloaded and built for Android at
+# build time, pinned in pins.properties. Only the top CMakeLists.txt includes this, and only
+# when ANDROID is set: the desktop build never reads it.
+include(FetchContent)
+include(ExternalProject)
+
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/pins.properties" pin_lines REGEX "^[a-z0-9_]+\\.[a-z0-9]+=")
+foreach(line IN LISTS pin_lines)
+  string(REGEX MATCH "^([a-z0-9_]+)\\.([a-z0-9]+)=(.*)$" matched "${line}")
+  set(PIN_${CMAKE_MATCH_1}_${CMAKE_MATCH_2} "${CMAKE_MATCH_3}")
+endforeach()
+
+# Stops with the file to check when its SHA-256 was not written down.
+function(fennick_require_pin name)
+  if(NOT PIN_${name}_sha256 MATCHES "^[0-9a-f]+$")
+    message(FATAL_ERROR "android/pins.properties has no SHA-256 for ${PIN_${name}_url}: "
+      "download it, check its signature, and write its SHA-256 as ${name}.sha256")
+  endif()
+endfunction()
+
+function(fennick_declare name)
+  fennick_require_pin(${name})
+  FetchContent_Declare(${name} URL "${PIN_${name}_url}" URL_HASH SHA256=${PIN_${name}_sha256}
+    DOWNLOAD_EXTRACT_TIMESTAMP TRUE)
+endfunction()
+
+# Sets each named option of a library's own CMake to `value`.
+function(fennick_force value)
+  foreach(name IN LISTS ARGN)
+    set(${name} ${value} CACHE STRING "" FORCE)
+  endforeach()
+endfunction()
+
+set(BUILD_SHARED_LIBS OFF)
+
+# SDL itself is a shared library: SDL's Java side finds its native methods in libSDL2.so.
+# Gradle has already unpacked it for SDL's Java classes and hands the folder over in
+# FETCHCONTENT_SOURCE_DIR_SDL2.
+fennick_declare(sdl2)
+fennick_force(ON SDL_SHARED)
+fennick_force(OFF SDL_STATIC SDL_TEST)
+FetchContent_MakeAvailable(sdl2)
+
+# PNG only, through the bundled stb_image.
+fennick_declare(sdl2_image)
+fennick_force(ON SDL2IMAGE_BACKEND_STB)
+fennick_force(OFF SDL2IMAGE_VENDORED SDL2IMAGE_SAMPLES SDL2IMAGE_INSTALL SDL2IMAGE_AVIF
+  SDL2IMAGE_JPG SDL2IMAGE_JXL SDL2IMAGE_TIF SDL2IMAGE_WEBP)
+FetchContent_MakeAvailable(sdl2_image)
+
+# The release tarball carries FreeType in external/; text needs no shaping.
+fennick_declare(sdl2_ttf)
+fennick_force(ON SDL2TTF_VENDORED)
+fennick_force(OFF SDL2TTF_HARFBUZZ SDL2TTF_SAMPLES SDL2TTF_INSTALL)
+FetchContent_MakeAvailable(sdl2_ttf)
+
+# Ogg Vorbis only, through the bundled stb_vorbis.
+fennick_declare(sdl2_mixer)
+fennick_force(STB SDL2MIXER_VORBIS)
+fennick_force(OFF SDL2MIXER_VENDORED SDL2MIXER_SAMPLES SDL2MIXER_INSTALL SDL2MIXER_CMD
+  SDL2MIXER_FLAC SDL2MIXER_MOD SDL2MIXER_MP3 SDL2MIXER_MIDI SDL2MIXER_OPUS SDL2MIXER_WAVPACK)
+FetchContent_MakeAvailable(sdl2_mixer)
+
+# The game includes <SDL2/SDL.h> as Debian installs it; the source trees have the headers
+# at their top, so a folder of forwarding headers stands in.
+set(sdl_shim "${CMAKE_BINARY_DIR}/sdl-include/SDL2")
+foreach(dir "${sdl2_SOURCE_DIR}/include" "${sdl2_image_SOURCE_DIR}/include"
+    "${sdl2_ttf_SOURCE_DIR}" "${sdl2_mixer_SOURCE_DIR}/include")
+  file(GLOB headers "${dir}/SDL*.h" "${dir}/begin_code.h" "${dir}/close_code.h")
+  foreach(h IN LISTS headers)
+    get_filename_component(hname "${h}" NAME)
+    file(WRITE "${sdl_shim}/${hname}" "#include \"${h}\"\n")
+  endforeach()
+endforeach()
+add_library(fennick_sdl INTERFACE)
+target_include_directories(fennick_sdl INTERFACE "${CMAKE_BINARY_DIR}/sdl-include")
+target_link_libraries(fennick_sdl INTERFACE SDL2_image SDL2_ttf SDL2_mixer SDL2)
+add_library(PkgConfig::SDL2 ALIAS fennick_sdl)
+
+fennick_declare(pugixml)
+FetchContent_MakeAvailable(pugixml)
+add_library(fennick_pugixml INTERFACE)
+target_link_libraries(fennick_pugixml INTERFACE pugixml)
+add_library(PkgConfig::PUGIXML ALIAS fennick_pugixml)
+
+fennick_declare(sqlite)
+FetchContent_MakeAvailable(sqlite)
+add_library(fennick_sqlite3 STATIC "${sqlite_SOURCE_DIR}/sqlite3.c")
+target_include_directories(fennick_sqlite3 PUBLIC "${sqlite_SOURCE_DIR}")
+target_compile_definitions(fennick_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_THREADSAFE=1)
+add_library(SQLite::SQLite3 ALIAS fennick_sqlite3)
+
+# OpenSSL's libcrypto (AES-CBC and Base64 of the stored records), built by its own Configure,
+# which knows the NDK's targets.
+fennick_require_pin(openssl)
+if(ANDROID_ABI STREQUAL "arm64-v8a")
+  set(openssl_target android-arm64)
+elseif(ANDROID_ABI STREQUAL "x86_64")
+  set(openssl_target android-x86_64)
+else()
+  message(FATAL_ERROR "no OpenSSL target for the Android ABI ${ANDROID_ABI}")
+endif()
+set(openssl_prefix "${CMAKE_BINARY_DIR}/openssl")
+set(openssl_env ${CMAKE_COMMAND} -E env "ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK}"
+  "PATH=${ANDROID_TOOLCHAIN_ROOT}/bin:$ENV{PATH}")
+ExternalProject_Add(openssl_build
+  URL "${PIN_openssl_url}" URL_HASH SHA256=${PIN_openssl_sha256}
+  DOWNLOAD_EXTRACT_TIMESTAMP TRUE
+  BUILD_IN_SOURCE TRUE
+  CONFIGURE_COMMAND ${openssl_env} perl <SOURCE_DIR>/Configure ${openssl_target}
+    -D__ANDROID_API__=${ANDROID_PLATFORM_LEVEL} no-shared no-tests no-apps no-engine
+    --prefix=${openssl_prefix} --libdir=lib
+  BUILD_COMMAND ${openssl_env} make build_libs
+  INSTALL_COMMAND ${openssl_env} make install_dev
+  BUILD_BYPRODUCTS "${openssl_prefix}/lib/libcrypto.a")
+file(MAKE_DIRECTORY "${openssl_prefix}/include")
+add_library(OpenSSL::Crypto STATIC IMPORTED GLOBAL)
+set_target_properties(OpenSSL::Crypto PROPERTIES
+  IMPORTED_LOCATION "${openssl_prefix}/lib/libcrypto.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${openssl_prefix}/include")
+add_dependencies(OpenSSL::Crypto openssl_build)
