@@ -47,8 +47,15 @@ std::string Write(const std::string& path, const std::string& text) {
 // The binary, headless on `data`, running `script`; its stderr goes to `err`.
 pid_t Spawn(const std::string& data, const std::string& script, const std::string& err,
             int seed = 5) {
-    std::vector<std::string> args = {FENNICK_BINARY, "--headless", "--seed",   std::to_string(seed),
-                                     "--data-dir",   data,         "--script", script};
+    // FENNICK_BINARY may start with an emulator's command line (a cross build's tests).
+    std::vector<std::string> args;
+    std::istringstream words(FENNICK_BINARY);
+    for (std::string w; words >> w;)
+        args.push_back(w);
+    for (const std::string a :
+         {std::string("--headless"), std::string("--seed"), std::to_string(seed),
+          std::string("--data-dir"), data, std::string("--script"), script})
+        args.push_back(a);
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -59,7 +66,7 @@ pid_t Spawn(const std::string& data, const std::string& script, const std::strin
         if (fd >= 0) dup2(fd, 2);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execv(argv[0], argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;
