@@ -138,6 +138,13 @@ class Engine {
     void StopSequences(const Component* owner);
     bool insideSequencePhase() const { return inSequences_; }
 
+    // Brings what is pending in `root`'s subtree (the sequences of its components and the
+    // tweens of its objects, held ones included) to its end at once, as if its time had run
+    // out: waits and tweens end in the order they would have, whatever clock they run on,
+    // and what they start meanwhile runs too. The clocks themselves do not move. False
+    // (logged) when it gave up after `maxEnds` ends: something under `root` never ends.
+    bool FastForward(const GameObject* root, int maxEnds = 20000);
+
   private:
     struct SeqRecord {
         Sequence::Handle h;
@@ -148,6 +155,8 @@ class Engine {
     void RunStart();
     void RunUpdate();
     void RunSequences();
+    // Resumes record i; drops it when it has finished or its owner stopped it.
+    void ResumeSequence(std::size_t i);
     void RunDestroys();
     void Draw();
     void DeleteObject(GameObject* obj);
@@ -176,6 +185,7 @@ class Engine {
     bool componentsDirty_ = false;
     std::uint64_t objectIds_ = 0;
     std::uint64_t componentOrder_ = 0;
+    std::uint64_t fastForwards_ = 0;
 };
 
 }  // namespace engine
