@@ -419,7 +419,7 @@ void GamePage::GameDataGet() {
         StepActions = data.stepActions;
     score = data.score;
     ShowScore();
-    clockTime = static_cast<float>(data.playTotalTime);
+    clockTime = data.playTotalTime;
     if (clockValueNumber) clockValueNumber->SetText(data.playTimeShow.value_or("00:00:00"));
     data.state = GameState::Playing;
 }

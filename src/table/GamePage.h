@@ -78,7 +78,8 @@ class GamePage : public BaseGamePage {
     engine::Vec3 fourthEndPos{352, 163, 0};  // foundation
     float dealCardTime = 3.2f;
     int score = 0;
-    float clockTime = 0;
+    // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
+    double clockTime = 0;
     float popStepTime = 0.13f;
     int SelectedCardColumn = -2;
     engine::ObjRef<engine::GameObject> SelectedCardTransform;
@@ -177,9 +178,9 @@ class GamePage : public BaseGamePage {
     void ShowScore();
     void ShowSteps();
     void ShowHighScore();
-    void AdvanceClock(float dt);
-    void CaculateTime(float totalTime);
-    static std::string ClockText(float totalTime);
+    void AdvanceClock(double dt);
+    void CaculateTime(double totalTime);
+    static std::string ClockText(double totalTime);
 
     // Choosing the target of a move (rules/MoveTargets.cpp).
     void OnPlayerSelected(PokerCard* thispokercard);
