@@ -11,6 +11,9 @@
 #include "table/UIDragAndDropController.h"
 
 void GamePage::IntialGame() {
+    // A replay on the same page: the old game's timers must not act on the new one.
+    StopAllSequences();
+    winPending = false;
     GameData& data = GameData::Instance();
     if (data.IsContinue && !SavedGameCheck::BoardFits(data.PokerCardOptionsLists)) {
         // A damaged board never reaches the table: a new game of the same variant instead.
