@@ -96,6 +96,26 @@ TEST_F(EngineTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
     EXPECT_EQ(trace, (std::vector<std::string>{"p:awake", "p:start", "p:update"}));
 }
 
+TEST_F(EngineTest, StartAndUpdateFollowEveryChangeOfTheTreeBetweenFrames) {
+    GameObject* hidden = GameObject::Create("hidden", Root());
+    hidden->SetActive(false);
+    GameObject* go = GameObject::Create("go", Root());
+    auto* probe = go->AddComponent<Probe>(&trace);
+    probe->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake"})) << "a disabled component waits";
+    probe->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake", "p:start", "p:update"}));
+    trace.clear();
+    go->SetParent(hidden);
+    Frames(2);
+    EXPECT_TRUE(trace.empty()) << "moved under a hidden object";
+    hidden->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:update"}));
+}
+
 TEST_F(EngineTest, TimeScaleScalesDeltaTimeButNotRealTime) {
     Time::SetTimeScale(0.5f);
     Frames(60);

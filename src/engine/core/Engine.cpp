@@ -105,6 +105,7 @@ void Engine::RegisterComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
     pendingStart_.push_back(c);
+    startAdded_ = true;
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -220,9 +221,19 @@ void Engine::RunInput() {
 }
 
 void Engine::RunStart() {
-    std::vector<Component*> pending;
-    pending.swap(pendingStart_);
-    std::vector<ObjRef<Component>> refs(pending.begin(), pending.end());
+    if (!startAdded_ && startVersion_ == hierarchyVersion) return;
+    startAdded_ = false;
+    startVersion_ = hierarchyVersion;
+    // Most of the waiting components belong to hidden objects: they wait on without a
+    // handle each frame.
+    std::vector<ObjRef<Component>> refs;
+    std::vector<Component*> waiting;
+    for (Component* c : pendingStart_)
+        if (c->isActiveAndEnabled())
+            refs.emplace_back(c);
+        else
+            waiting.push_back(c);
+    pendingStart_.swap(waiting);
     for (auto& ref : refs) {
         Component* c = ref.Get();
         if (!c || c->started_) continue;
@@ -255,7 +266,7 @@ void Engine::RunSequences() {
             continue;
         }
         GameObject* go = r.owner->gameObject();
-        if (!go || !go->activeInHierarchy() || go->IsPendingDestroy()) continue;
+        if (!go || !go->activeAndAlive()) continue;
         auto& p = r.h.promise();
         if (p.waitFrame == frameCount) continue;
         bool ready = false;

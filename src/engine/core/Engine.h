@@ -112,6 +112,10 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
 
+    // Rises with every change of an object's active flag, parent or pending destroy, and of
+    // a component's enabled flag.
+    std::uint64_t hierarchyVersion = 1;
+
     // Time state (read through the Time facade).
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
     double time = 0, realtime = 0;
@@ -186,6 +190,10 @@ class Engine {
     std::uint64_t objectIds_ = 0;
     std::uint64_t componentOrder_ = 0;
     std::uint64_t fastForwards_ = 0;
+    // The waiting components were last looked at under this hierarchy version, and none has
+    // been added since: until either changes none of them can start.
+    std::uint64_t startVersion_ = 0;
+    bool startAdded_ = false;
 };
 
 }  // namespace engine

@@ -43,7 +43,7 @@ void TweenManager::Step(float scaledDt, float unscaledDt) {
             t->killed_ = true;
             continue;
         }
-        if (!go->activeInHierarchy() || go->IsPendingDestroy()) continue;
+        if (!go->activeAndAlive()) continue;
         t->elapsed_ += t->realtime_ ? unscaledDt : scaledDt;
         // Sums of 1/60 s frames land a hair short of round marks; they count as reached.
         constexpr double kEps = 1e-6;
