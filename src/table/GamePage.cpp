@@ -347,6 +347,16 @@ void GamePage::Show(bool dispaly) {
     }
     if (washedCardsList.size() != 104 && MaskShown(maskForDealCard))
         SetMaskShown(maskForDealCard, false);
+    if (dispaly && GameData::Instance().state == GameState::Playing) RepairContinuedBoard();
+}
+
+void GamePage::RepairContinuedBoard() {
+    // Earlier builds could store a board mid-step: its uncovered cards turn up and its
+    // completed runs leave, as the steps would have done had they ended.
+    for (int c = 0; c < 10; ++c)
+        CheckLastCard(c);
+    for (int c = 0; c < 10; ++c)
+        if (HasCompletedRun(c)) CollectCard(c, 0);
 }
 
 void GamePage::SetActive() {

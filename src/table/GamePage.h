@@ -235,6 +235,7 @@ class GamePage : public BaseGamePage {
     void BuildPlaceholders();
     void BuildMasks();
     void BindCard(PokerCard* card);
+    void RepairContinuedBoard();
     void DestroyCards(CardList& list);
     engine::Sequence SettleTimer(float seconds, bool cancollect);
     engine::Sequence StockDealTimer(float seconds);

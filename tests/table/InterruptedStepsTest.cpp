@@ -244,6 +244,22 @@ INSTANTIATE_TEST_SUITE_P(
                               0.2}),
     [](const ::testing::TestParamInfo<MidStep>& info) { return std::string(info.param.name); });
 
+TEST_F(InterruptTest, ABoardStoredMidStepByAnEarlierBuildIsRepairedWhenContinued) {
+    // As such a build saved it: a completed run still in its column, a face-down last card.
+    auto board = kRunBoard;
+    board[0] += " SA";
+    board[1] = "c2 s9";
+    ArrangeWhole(board, "");
+    PauseKillAndContinue();
+    app().RunSeconds(1);
+    EXPECT_EQ(ColumnText(0), "H5");
+    EXPECT_EQ(ColumnText(1), "c2 S9");
+    EXPECT_EQ(page()->CollectionCardsList_1.size() % 13, 0u);
+    EXPECT_EQ(GameData::Instance().score, 600);
+    EXPECT_TRUE(BoardIsWhole());
+    EXPECT_TRUE(Settled());
+}
+
 // ---- marks and faces ----
 
 TEST_F(InterruptTest, ARunTappedWhileAnUndoneDealFliesHomeStaysARun) {
