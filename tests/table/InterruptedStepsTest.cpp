@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "screens/ScreenFixture.h"
+#include "table/GameConfig.h"
 #include "table/GamePage.h"
 
 namespace {
@@ -331,6 +332,21 @@ TEST_F(InterruptTest, AReplayChosenWhileTheLosingMoveSettlesDealsUndisturbed) {
     EXPECT_EQ(GameData::Instance().steps, 0);
     EXPECT_TRUE(BoardIsWhole());
     EXPECT_TRUE(Settled());
+}
+
+TEST_F(InterruptTest, AReplayOnTheSamePageLaysItsDealOutWithTheUsualSpacing) {
+    ArrangeGame({"s2 s3 s4 s5 s6 s7 s8 s9 s10 sJ sQ SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3"});
+    ASSERT_LT(page()->PokerCardList_Deal_ParaList[0].showDescendingShow,
+              GameConfig::DealDescendingShowSpace)
+        << "the long column is pressed together";
+    TapButton("btnPause");
+    TapObj("PausePop/bg/btnReplay");
+    app().RunSeconds(4.5);
+    for (const PokerCardList_Deal_Para& para : page()->PokerCardList_Deal_ParaList) {
+        EXPECT_FLOAT_EQ(para.notShowSpace, GameConfig::DealNotShowSpace);
+        EXPECT_FLOAT_EQ(para.showSpace, GameConfig::DealShowSpace);
+        EXPECT_FLOAT_EQ(para.showDescendingShow, GameConfig::DealDescendingShowSpace);
+    }
 }
 
 }  // namespace
