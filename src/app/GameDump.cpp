@@ -73,6 +73,9 @@ void AttachTable() {
     h.gameDataSave = [] {
         if (GamePage* page = GamePage::Existing()) page->GameDataSave();
     };
+    h.finishPendingSteps = [] {
+        if (GamePage* page = GamePage::Existing()) page->CompletePendingSteps();
+    };
     GetDumpHooks().game = WriteGame;
     PokerCard::RegisterTemplate();
 }

@@ -71,7 +71,11 @@ void GameData::Save() {
 bool GameData::RebuildLists(std::string& error) {
     if (PokerCardOptionsStringList && !PokerCardOptionsStringList->empty()) {
         PokerCardOptionsLists.clear();
-        for (const std::string_view piece : TextParse::Split(*PokerCardOptionsStringList, '&')) {
+        auto pieces = TextParse::Split(*PokerCardOptionsStringList, '&');
+        // Every list ends with "&": the final one closes the last list and starts none.
+        // Read as a list of its own it would be written back, one more at every start.
+        if (PokerCardOptionsStringList->back() == '&') pieces.pop_back();
+        for (const std::string_view piece : pieces) {
             auto& list = PokerCardOptionsLists.emplace_back();
             if (piece.empty()) continue;
             for (const std::string_view text : TextParse::Split(piece, '|')) {

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include "data/TextParse.h"
 #include "device/Cryptography.h"
 #include "engine/core/Random.h"
 
@@ -55,31 +56,11 @@ std::optional<std::string> Security::Base64Decode(std::string_view text) {
 }
 
 bool Security::IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        std::uint32_t cp = 0, min = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + extra >= text.size()) return false;
-        for (std::size_t k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += extra + 1;
+    while (!text.empty()) {
+        char32_t c = 0;
+        const std::size_t n = TextParse::Utf8At(text, c);
+        if (n == 0) return false;
+        text.remove_prefix(n);
     }
     return true;
 }

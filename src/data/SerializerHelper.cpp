@@ -25,12 +25,34 @@ bool ElementText(pugi::xml_node element, std::string& out) {
     return true;
 }
 
+// Whether XML 1.0 lets a document hold the character at all, even as a reference.
+bool XmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The text without what a well-formed document cannot hold. The reader decodes any
+// character reference, so a value read from a record may carry one of those (a control
+// character, a surrogate): written back it would make the whole record unreadable.
+std::string XmlText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        char32_t c = 0;
+        const std::size_t n = TextParse::Utf8At(text, c);
+        if (n > 0 && XmlChar(c)) out.append(text.substr(0, n));
+        text.remove_prefix(n > 0 ? n : 1);
+    }
+    return out;
+}
+
 }  // namespace
 
 void SerializerHelper::Writer::Text(const char* name, const std::string& value) {
     pugi::xml_node element = parent_.append_child(name);
     // An empty string stays a bare element, written "<name />".
-    if (!value.empty()) element.append_child(pugi::node_pcdata).set_value(value.c_str());
+    const std::string text = XmlText(value);
+    if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
 void SerializerHelper::Writer::operator()(const char* name, int value) {

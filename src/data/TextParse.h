@@ -21,4 +21,9 @@ class TextParse {
     // Splits at every separator, keeping empty pieces ("a||b" gives three).
     static std::vector<std::string_view> Split(std::string_view text, char separator);
     static std::string_view Trim(std::string_view text);
+
+    // The length of the well-formed UTF-8 sequence that starts `text` (no overlong form,
+    // surrogate or code point beyond U+10FFFF), with its code point in `c`; 0 when there
+    // is none.
+    static std::size_t Utf8At(std::string_view text, char32_t& c);
 };

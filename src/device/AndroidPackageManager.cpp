@@ -30,6 +30,9 @@ std::optional<std::string> AndroidPackageManager::GetLanguage() {
 std::optional<std::string> AndroidPackageManager::GetOSVersion() {
     return CallText("getAndroidOSVersion");
 }
+std::optional<std::string> AndroidPackageManager::GetModel() {
+    return CallText("getAndroidOSModel");
+}
 std::optional<std::string> AndroidPackageManager::GetResolution() {
     return CallText("getResolution");
 }

@@ -15,6 +15,7 @@ class AndroidPackageManager {
     static std::optional<std::string> GetOSVersion();
     // "{os version}-{model}-{device id}-{software version}".
     static std::optional<std::string> GetPhoneInfo();
+    static std::optional<std::string> GetModel();
     static std::optional<std::string> GetResolution();
     static bool Review();
     static bool Feedback(const std::string& email, const std::string& subject,

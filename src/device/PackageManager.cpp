@@ -42,6 +42,9 @@ std::string PackageManager::GetOSVersion() {
 std::string PackageManager::GetPhoneInfo() {
     return AndroidPackageManager::GetPhoneInfo().value_or("unknown");
 }
+std::string PackageManager::GetDeviceModel() {
+    return AndroidPackageManager::GetModel().value_or("unknown");
+}
 
 std::string PackageManager::VersionName(std::string_view version) {
     return std::string(version.substr(0, version.find('|')));

@@ -16,7 +16,9 @@ class PackageManager {
     static std::string GetCountry();
     static std::string GetLanguage();
     static std::string GetOSVersion();
+    // Holds the device ID: never for what leaves the device.
     static std::string GetPhoneInfo();
+    static std::string GetDeviceModel();
 
     // The version name of a version text: the part before the first "|", or all of it.
     static std::string VersionName(std::string_view version);

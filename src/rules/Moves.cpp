@@ -159,7 +159,7 @@ void GamePage::CheckLastCard(int columu) {
     if (!column || column->empty() || !column->back()->IsBack()) return;
     PokerCard* card = column->back();
     // Nothing prevents a second call before the flip lands; one flip is enough.
-    if (card->IsMoving()) return;
+    if (card->IsMoving() || card->FacePending()) return;
     card->SetIsMoving(true);
     card->StartSequence(card->BackToOpenProcess(0.08f, 0, true));
 }

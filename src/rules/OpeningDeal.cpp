@@ -11,6 +11,12 @@
 #include "table/UIDragAndDropController.h"
 
 void GamePage::IntialGame() {
+    // A replay on the same page: the old game's timers must not act on the new one, and its
+    // columns' spacing does not fit the new deal.
+    StopAllSequences();
+    winPending = false;
+    for (int c = 0; c < 10; ++c)
+        ResetCardSpace(c);
     GameData& data = GameData::Instance();
     if (data.IsContinue && !SavedGameCheck::BoardFits(data.PokerCardOptionsLists)) {
         // A damaged board never reaches the table: a new game of the same variant instead.

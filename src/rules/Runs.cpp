@@ -63,6 +63,9 @@ void GamePage::CollectCard(int index, int) {
         column.pop_back();
     }
     if (!column.empty() && column.back()->IsBack()) step.PreCardIsBack = true;
+    // The mark follows the column at once; its tint and layout wait for the timer (the
+    // eighth removal has none, and its column stays empty).
+    RefreshColumnMask(index, false);
     if (CollectionCardsList_1.size() < 104) {
         SetMaskShown(maskForDealCard, true);
         StartSequence(CollectTimer(0.36f, index));
@@ -81,11 +84,17 @@ engine::Sequence GamePage::CollectTimer(float seconds, int index) {
 }
 
 void GamePage::CheckIsWin() {
-    if (CollectionCardsList_1.size() == 104) StartSequence(Wait(1.9f));
+    if (CollectionCardsList_1.size() != 104) return;
+    // Nothing else happens on the table until the win screen: it takes no input meanwhile.
+    winPending = true;
+    RefreshDealMask();
+    StartSequence(Wait(1.9f));
 }
 
 engine::Sequence GamePage::Wait(float waitTime) {
     co_await engine::Wait(waitTime);
+    winPending = false;
+    RefreshDealMask();
     if (screenHooks().showWin) screenHooks().showWin();
 }
 

@@ -52,7 +52,7 @@ void GamePage::ShowHighScore() {
     if (highScoreValueNumber) highScoreValueNumber->SetText(std::to_string(best));
 }
 
-void GamePage::AdvanceClock(float dt) {
+void GamePage::AdvanceClock(double dt) {
     clockTime += dt;
     CaculateTime(clockTime);
     GameData& data = GameData::Instance();
@@ -60,23 +60,23 @@ void GamePage::AdvanceClock(float dt) {
     data.playTotalTime = engine::SaturatingInt(clockTime);
 }
 
-std::string GamePage::ClockText(float totalTime) {
-    float rest = totalTime;
+std::string GamePage::ClockText(double totalTime) {
+    double rest = totalTime;
     int h = 0;
     if (rest >= 3600) {
         h = static_cast<int>(rest / 3600);
-        rest -= 3600.f * static_cast<float>(h);
+        rest -= 3600.0 * h;
     }
     int m = 0;
     if (rest >= 60) {
         m = static_cast<int>(rest / 60);
-        rest -= 60.f * static_cast<float>(m);
+        rest -= 60.0 * m;
     }
     const int s = static_cast<int>(rest);
     const std::string hours = h >= 100 ? "99" : TwoDigits(h);
     return hours + ":" + TwoDigits(m) + ":" + TwoDigits(s);
 }
 
-void GamePage::CaculateTime(float totalTime) {
+void GamePage::CaculateTime(double totalTime) {
     if (clockValueNumber) clockValueNumber->SetText(ClockText(totalTime));
 }

@@ -31,6 +31,8 @@ void ReStartPop::Show(bool autoClose) {
     Showup(autoClose);
     if (bg) {
         GameObject* b = bg->gameObject();
+        // A shrink still running from a close would end this showing.
+        engine::Tweens::StopAll(b);
         b->localScale = {0.1f, 0.1f, 0.1f};
         engine::Tweens::Scale(b, {1, 1, 1}, 0.2f);
     }
@@ -43,6 +45,7 @@ void ReStartPop::Close() {
         return;
     }
     engine::ObjRef<ReStartPop> self(this);
+    engine::Tweens::StopAll(bg->gameObject());
     engine::Tweens::Scale(bg->gameObject(), {0.1f, 0.1f, 0.1f}, 0.2f).OnComplete([self] {
         if (auto* p = self.Get()) p->CloseComplete();
     });

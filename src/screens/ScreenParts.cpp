@@ -71,11 +71,11 @@ ButtonEle* ScreenParts::AddButton(GameObject* parent, const std::string& name, i
 
 std::string ScreenParts::SupportSubject() {
     // The engine knows no more of the device than its platform; the model comes from the
-    // device bridge ("unknown" off Android).
+    // device bridge ("unknown" off Android). The mail goes out: no device ID in it.
     const bool android = engine::Application::isAndroid();
     return "Fennick Solitaire Support-" + PackageManager::GetAppVersion() + "-" +
            engine::Application::platformName() + (android ? "Handheld" : "Desktop") +
-           PackageManager::GetPhoneInfo();
+           PackageManager::GetDeviceModel();
 }
 
 void ScreenParts::ContactSupport() {

@@ -113,12 +113,18 @@ void GameRoot::DataSave(const std::string& type) {
     auto wants = [&](const char* name) {
         return type.empty() || type.find(name) != std::string::npos;
     };
+    const Hooks& h = hooks();
+    auto inPlay = [&h] {
+        return h.isGamePageShow && h.isGamePageShow() && h.gamePageExists && h.gamePageExists() &&
+               GameData::Instance().state == GameState::Playing;
+    };
+    // Before any record is written: a step that ends now may end the game and change the
+    // statistics.
+    if (wants("GameData") && inPlay() && h.finishPendingSteps) h.finishPendingSteps();
     if (wants("PlayerData")) PlayerData::Instance().Save();
     if (wants("GameData")) {
         GameData& game = GameData::Instance();
-        const Hooks& h = hooks();
-        if (h.isGamePageShow && h.isGamePageShow() && h.gamePageExists && h.gamePageExists() &&
-            game.state == GameState::Playing) {
+        if (inPlay()) {
             game.IsContinue = true;
             if (h.gameDataSave) h.gameDataSave();
         }

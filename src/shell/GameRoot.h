@@ -24,6 +24,8 @@ class GameRoot : public engine::Component {
         std::function<bool()> isGamePageShow;  // a game page is on screen
         std::function<bool()> gamePageExists;
         std::function<void()> gameDataSave;  // the page copies its board into the record
+        // the page brings what it is doing to its end (a win that ends now is recorded)
+        std::function<void()> finishPendingSteps;
         std::function<void(bool firstLaunch)> showFirstScreen;
         std::function<void()> prepareEffects;  // particle presets
     };

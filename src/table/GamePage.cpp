@@ -100,7 +100,37 @@ bool GamePage::MaskShown(const engine::SpriteWidget* mask) const {
 }
 
 void GamePage::SetMaskShown(engine::SpriteWidget* mask, bool shown) {
-    if (mask) mask->gameObject()->SetActive(shown);
+    if (mask && mask == maskForDealCard) {
+        dealMaskOn = shown;
+        RefreshDealMask();
+    } else if (mask) {
+        mask->gameObject()->SetActive(shown);
+    }
+}
+
+bool GamePage::StepsPending() const {
+    if (winPending) return true;
+    auto flipping = [](const CardList& list) {
+        return std::any_of(list.begin(), list.end(),
+                           [](const PokerCard* c) { return c->FacePending(); });
+    };
+    if (flipping(washedCardsList)) return true;
+    return std::any_of(DealCardsTotalList.begin(), DealCardsTotalList.end(),
+                       [&](const CardList* column) { return flipping(*column); });
+}
+
+void GamePage::RefreshDealMask() {
+    if (maskForDealCard) maskForDealCard->gameObject()->SetActive(IsBusy());
+}
+
+void GamePage::CompletePendingSteps() {
+    engine::Engine* e = engine::Engine::Current();
+    // The end of a step may itself save (the win screen hides the page, which saves it).
+    if (completingSteps || !e) return;
+    completingSteps = true;
+    CancelSelectedCardList(true);
+    e->FastForward(gameObject());
+    completingSteps = false;
 }
 
 void GamePage::Initialize() {
@@ -312,6 +342,9 @@ void GamePage::BuildMasks() {
 }
 
 void GamePage::Show(bool dispaly) {
+    // Hiding a page stops every tween; what the table is doing ends first, so it is saved
+    // as the player would have seen it had they waited.
+    if (!dispaly) CompletePendingSteps();
     BaseGamePage::Show(dispaly);
     BaseGamePage::Current = dispaly ? this : nullptr;
     checkHint = false;
@@ -331,6 +364,16 @@ void GamePage::Show(bool dispaly) {
     }
     if (washedCardsList.size() != 104 && MaskShown(maskForDealCard))
         SetMaskShown(maskForDealCard, false);
+    if (dispaly && GameData::Instance().state == GameState::Playing) RepairContinuedBoard();
+}
+
+void GamePage::RepairContinuedBoard() {
+    // Earlier builds could store a board mid-step: its uncovered cards turn up and its
+    // completed runs leave, as the steps would have done had they ended.
+    for (int c = 0; c < 10; ++c)
+        CheckLastCard(c);
+    for (int c = 0; c < 10; ++c)
+        if (HasCompletedRun(c)) CollectCard(c, 0);
 }
 
 void GamePage::SetActive() {
@@ -362,6 +405,9 @@ void GamePage::OnDestroy() {
 
 void GamePage::GameDataSave() {
     CancelSelectedCardList(true);
+    // A board stored mid-step (a flip not done, a completed run still in its column, a win
+    // not recorded) would never be repaired: it is stored as the step leaves it.
+    CompletePendingSteps();
     GameData& data = GameData::Instance();
     data.PokerCardOptionsLists.assign(12, {});
     auto entry = [](PokerCard* card, int id, int column) {
@@ -437,7 +483,7 @@ void GamePage::GameDataGet() {
         StepActions = data.stepActions;
     score = data.score;
     ShowScore();
-    clockTime = static_cast<float>(data.playTotalTime);
+    clockTime = data.playTotalTime;
     if (clockValueNumber) clockValueNumber->SetText(data.playTimeShow.value_or("00:00:00"));
     data.state = GameState::Playing;
 }

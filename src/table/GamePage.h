@@ -86,7 +86,8 @@ class GamePage : public BaseGamePage {
     engine::Vec3 fourthEndPos{352, 163, 0};  // foundation
     float dealCardTime = 3.2f;
     int score = 0;
-    float clockTime = 0;
+    // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
+    double clockTime = 0;
     float popStepTime = 0.13f;
     int SelectedCardColumn = -2;
     engine::ObjRef<engine::GameObject> SelectedCardTransform;
@@ -119,8 +120,22 @@ class GamePage : public BaseGamePage {
     const CardList* Column(int c) const;
     int AbleToMove(int c) const;
     bool MaskShown(const engine::SpriteWidget* mask) const;
+    // For maskForDealCard this is the rules' switch; the blocker also stays up while a step
+    // below is pending.
     void SetMaskShown(engine::SpriteWidget* mask, bool shown);
-    bool IsBusy() const { return MaskShown(maskForDealCard); }
+    // The table takes no input: the rules' switch is on or a step is pending.
+    bool IsBusy() const { return dealMaskOn || StepsPending(); }
+    // Steps that no timer of the rules covers but whose end changes the board or the
+    // statistics: the wait for the win screen and every flip (a column's new last card
+    // turning up, an undone deal's cards turning down on their way home). While one is
+    // pending the table's inputs (cards, columns, background, undo, hint, pause, stock,
+    // back key) are ignored, as during a deal: none is worth keeping for later, and each
+    // lasts at most 0.4 s except the win wait, after which the table is gone.
+    bool StepsPending() const;
+    // Shows or hides maskForDealCard as IsBusy says.
+    void RefreshDealMask();
+    // Brings every pending step to its end as if its time had run out (see GameDataSave).
+    void CompletePendingSteps();
 
     // Page (table/GamePage.cpp).
     void Initialize() override;
@@ -185,9 +200,9 @@ class GamePage : public BaseGamePage {
     void ShowScore();
     void ShowSteps();
     void ShowHighScore();
-    void AdvanceClock(float dt);
-    void CaculateTime(float totalTime);
-    static std::string ClockText(float totalTime);
+    void AdvanceClock(double dt);
+    void CaculateTime(double totalTime);
+    static std::string ClockText(double totalTime);
 
     // Choosing the target of a move (rules/MoveTargets.cpp).
     void OnPlayerSelected(PokerCard* thispokercard);
@@ -228,6 +243,7 @@ class GamePage : public BaseGamePage {
     void BuildPlaceholders();
     void BuildMasks();
     void BindCard(PokerCard* card);
+    void RepairContinuedBoard();
     void DestroyCards(CardList& list);
     engine::Sequence SettleTimer(float seconds, bool cancollect);
     engine::Sequence StockDealTimer(float seconds);
@@ -235,4 +251,8 @@ class GamePage : public BaseGamePage {
     engine::Sequence UndoFollowUpTimer(float seconds);
     void ApplyRemovalUndo(const StepAction& step);
     static engine::ObjRef<GamePage> _instance;
+
+    bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
+    bool winPending = false;       // the last run is home and the win screen is awaited
+    bool completingSteps = false;  // CompletePendingSteps is running
 };

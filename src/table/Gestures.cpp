@@ -77,6 +77,8 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
         card->CardIndex = static_cast<int>(column->size());
         column->push_back(card);
     }
+    // The mark may have been taken while the run was away (a column refreshed meanwhile).
+    RefreshColumnMask(s, true);
     CalcColumnSpace(s);
     RefreshColumnSite(s, quicksite, n, true, 0);
     const PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(s)];

@@ -211,6 +211,7 @@ void PokerCard::SetIsChecking(bool value) {
 }
 
 void PokerCard::SetIsBack(bool value) {
+    CancelFaceChange();
     isBack = value;
     if (value) {
         isMoving = false;
@@ -249,6 +250,45 @@ void PokerCard::FinishMotion() {
     engine::Tweens::CompleteAll(gameObject());
 }
 
+namespace {
+
+// The table keeps itself busy while a flip is pending, so it hears of each start and end.
+void TellTable() {
+    if (GamePage* page = GamePage::Existing()) page->RefreshDealMask();
+}
+
+}  // namespace
+
+unsigned PokerCard::BeginFaceChange() {
+    CancelFaceChange();
+    pendingFace = faceChanges;
+    TellTable();
+    return pendingFace;
+}
+
+bool PokerCard::EndFaceChange(unsigned ticket) {
+    if (ticket != faceChanges) return false;
+    pendingFace = 0;
+    TellTable();
+    return true;
+}
+
+void PokerCard::CancelFaceChange() {
+    const bool pending = FacePending();
+    ++faceChanges;
+    pendingFace = 0;
+    if (!pending) return;
+    if (CardBackSprite) {
+        engine::Tweens::StopAll(CardBackSprite->gameObject());
+        CardBackSprite->gameObject()->localScale = Vec3::One();
+    }
+    if (Content) {
+        engine::Tweens::StopAll(Content);
+        Content->localScale = Vec3::One();
+    }
+    TellTable();
+}
+
 void PokerCard::TurnDownAtOnce() {
     SetIsBack(true);
     SetBackTint(true);
@@ -285,12 +325,15 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
 }
 
 engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
+    const unsigned ticket = BeginFaceChange();
     if (delay > 0) co_await engine::WaitRealtime(delay);
+    if (ticket != faceChanges) co_return;
     if (effect && CardBackSprite)
         engine::Tweens::ScaleX(CardBackSprite->gameObject(), 0, time)
             .SetEase(engine::Ease::Linear)
             .SetRealtime();
     co_await engine::WaitRealtime(time);
+    if (!EndFaceChange(ticket)) co_return;
     isBack = false;
     isMoving = true;
     SetActiveFront(true);
@@ -347,11 +390,14 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
 
 engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float time, float delay) {
     const int column = CardColumn;
+    const unsigned ticket = BeginFaceChange();
     if (delay > 0) co_await engine::WaitRealtime(delay);
+    if (ticket != faceChanges) co_return;
     engine::Tweens::MoveLocal(gameObject(), targetPos, time)
         .SetEase(engine::Ease::Linear)
         .SetRealtime();
     co_await engine::WaitRealtime(time * 0.5);
+    if (ticket != faceChanges) co_return;
     if (Content) Content->localScale = Vec3::One();
     if (GamePage* page = GamePage::Existing()) {
         page->RefreshColumnMask(column, true);
@@ -359,6 +405,7 @@ engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float t
         page->RefreshColumnSite(column, false, -1, false, 0);
     }
     co_await engine::WaitRealtime(time * 0.5);
+    if (!EndFaceChange(ticket)) co_return;
     isMoving = false;
     isBack = true;
     isSelecting = false;

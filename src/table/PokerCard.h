@@ -101,6 +101,9 @@ class PokerCard : public engine::Component {
     engine::Sequence OpenToBackProcess(engine::Vec3 targetPos, int depth, float time, float delay);
     // Turns the card face down at once, as an undo does (grey back, back collider off).
     void TurnDownAtOnce();
+    // A flip (face up or, flying home to the stock, face down) has started and not yet
+    // changed the face. Any other change of face cancels it.
+    bool FacePending() const { return pendingFace != 0 && pendingFace == faceChanges; }
     // Jumps every running tween of the card to its end.
     void FinishMotion();
 
@@ -117,6 +120,12 @@ class PokerCard : public engine::Component {
   private:
     void Nudge();
     void SetFrontColliderEnabled(bool on);
+    // Starts a flip: cancels any other pending one and returns its ticket.
+    unsigned BeginFaceChange();
+    // The flip of `ticket` changes the face now; false when it was cancelled meanwhile.
+    bool EndFaceChange(unsigned ticket);
+    // Drops a pending flip and its half-done look (a narrowed back or face).
+    void CancelFaceChange();
 
     bool isSelecting = false;
     bool isChecking = false;
@@ -126,4 +135,6 @@ class PokerCard : public engine::Component {
     engine::Vec3 targetPosition;
     bool isBack = true;
     int currentDepth = 0;
+    unsigned faceChanges = 0;  // counts every change of face, started or done
+    unsigned pendingFace = 0;  // the ticket of the flip under way, 0 when none
 };

@@ -120,11 +120,10 @@ TEST(GameDataText, RefreshAndRebuild) {
     h.PokerCardsForRestartStringList = g.PokerCardsForRestartStringList;
     std::string error;
     ASSERT_TRUE(h.RebuildLists(error)) << error;
-    ASSERT_THAT(h.PokerCardOptionsLists, SizeIs(13));
-    EXPECT_EQ(h.PokerCardOptionsLists[1], g.PokerCardOptionsLists[1]);
-    EXPECT_EQ(h.PokerCardOptionsLists[2], g.PokerCardOptionsLists[2]);
+    // The final "&" ends the foundation's list and starts no list of its own.
+    ASSERT_THAT(h.PokerCardOptionsLists, SizeIs(12));
+    EXPECT_EQ(h.PokerCardOptionsLists, g.PokerCardOptionsLists);
     EXPECT_THAT(h.PokerCardOptionsLists[11], IsEmpty());
-    EXPECT_THAT(h.PokerCardOptionsLists[12], IsEmpty());
     EXPECT_THAT(*h.stepActions,
                 ElementsAre(StepAction{3, 7, true, 2}, StepAction{-2, -1, false, 10}));
     EXPECT_EQ(h.PokerCardsListForRestart, g.PokerCardsListForRestart);

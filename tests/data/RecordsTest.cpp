@@ -70,13 +70,30 @@ TEST_F(RecordsTest, SavedRecordsComeBackInTheNextRun) {
     EXPECT_TRUE(h.IsContinue);
     EXPECT_EQ(h.playMode, 3);
     EXPECT_EQ(h.score, 431);
-    ASSERT_THAT(h.PokerCardOptionsLists, SizeIs(13));
+    ASSERT_THAT(h.PokerCardOptionsLists, SizeIs(12));
     ASSERT_THAT(h.PokerCardOptionsLists[4], SizeIs(1));
     EXPECT_EQ(h.PokerCardOptionsLists[4][0].CardPosition, engine::Vec3(-39.5f, -22, 0));
     EXPECT_EQ(h.PokerCardOptionsLists[4][0].CardSuit, Suit::Diamond);
     EXPECT_THAT(*h.stepActions, ElementsAre(StepAction{3, 7, true, 2}));
     EXPECT_EQ(h.PokerCardsListForRestart, deck);
     EXPECT_THAT(ErrorLines(), IsEmpty());
+}
+
+TEST_F(RecordsTest, ABoardLoadedAndSavedAgainComesOutTheSame) {
+    // Every start after a won or lost game loads the record and saves it without a table.
+    GameData& g = GameData::Instance();
+    g.PokerCardOptionsLists.assign(12, {});
+    g.PokerCardOptionsLists[0].push_back({0, Suit::Spade, 1, -2, {275, 163, 0}, true});
+    g.PokerCardOptionsLists[5].push_back({0, Suit::Heart, 9, 4, {-39, 49, 0}, false});
+    g.Save();
+    const std::string stored = *g.PokerCardOptionsStringList;
+    ASSERT_EQ(stored.substr(stored.size() - 3), "&&&") << "columns 6 to 9 and the foundation";
+    for (int start = 0; start < 3; ++start) {
+        Restart();
+        GameData::Instance().Save();
+        EXPECT_EQ(GameData::Instance().PokerCardOptionsStringList, stored) << "start " << start;
+    }
+    EXPECT_THAT(GameData::Instance().PokerCardOptionsLists, SizeIs(12));
 }
 
 TEST_F(RecordsTest, ChangesWithoutSaveDoNotOutliveTheRun) {

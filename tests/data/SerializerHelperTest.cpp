@@ -4,6 +4,7 @@
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "data/Security.h"
 #include "data/SerializerHelper.h"
 #include "support/EngineFixture.h"
 
@@ -195,4 +196,31 @@ TEST_F(SerializerHelperTest, ValuesThatDoNotParseFailTheWholeRecord) {
     };
     for (const std::string& xml : enumCases)
         EXPECT_FALSE(SerializerHelper::Deserialize<GameData>(xml)) << xml;
+}
+
+TEST_F(SerializerHelperTest, WhatIsWrittenIsWellFormedWhateverWasRead) {
+    // The reader decodes character references even to characters XML does not allow.
+    auto p = SerializerHelper::Deserialize<PlayerData>(
+        "<PlayerData><Name>a&#1;b&#xD800;d&#xFFFE;e&#xFFFF;f&#x1F;g</Name>"
+        "<userId>\t\xC3\xA9\xF0\x9F\x98\x80&#x10FFFF;</userId></PlayerData>");
+    ASSERT_TRUE(p);
+    p->Coins = 5;
+    const std::string xml = Xml(*p);
+    EXPECT_TRUE(Security::IsUtf8(xml)) << "no surrogate or code point beyond U+10FFFF";
+    EXPECT_EQ(xml.find("&#"), std::string::npos) << "no reference to a control character";
+    EXPECT_EQ(xml.find("\xEF\xBF\xBE"), std::string::npos);
+    EXPECT_EQ(xml.find("\xEF\xBF\xBF"), std::string::npos);
+    for (const char c : xml)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n') << int(c);
+    const auto again = SerializerHelper::Deserialize<PlayerData>(xml);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Name, "abdefg");
+    EXPECT_EQ(again->userId, "\t\xC3\xA9\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF") << "allowed ones stay";
+    EXPECT_EQ(again->Coins, 5);
+
+    // Bytes that are no UTF-8 at all are left out too.
+    again->userId = "x\xFFy\xED\xA0\x80z\xC0\xAF";
+    const auto third = SerializerHelper::Deserialize<PlayerData>(Xml(*again));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->userId, "xyz");
 }

@@ -25,6 +25,24 @@ class SeqOwner : public Component {
         co_await Wait(s);
         trace->push_back("seq:done");
     }
+    // Waits on either clock, notes its name, then starts a tween that notes its end.
+    Sequence Timed(std::string name, double s, bool realtime, float tweenTime) {
+        if (realtime)
+            co_await WaitRealtime(s);
+        else
+            co_await Wait(s);
+        trace->push_back(name);
+        if (tweenTime >= 0)
+            Tweens::Value(gameObject(), 0, 1, tweenTime, nullptr).OnComplete([this, name] {
+                trace->push_back(name + "+tween");
+            });
+    }
+    Sequence Forever() {
+        for (;;) {
+            co_await Wait(0.5);
+            trace->push_back("tick");
+        }
+    }
 };
 
 }  // namespace
@@ -76,6 +94,26 @@ TEST_F(EngineTest, InactiveObjectsGetNoUpdateAndStartWaitsForActivation) {
     parent->SetActive(true);
     Frames(1);
     EXPECT_EQ(trace, (std::vector<std::string>{"p:awake", "p:start", "p:update"}));
+}
+
+TEST_F(EngineTest, StartAndUpdateFollowEveryChangeOfTheTreeBetweenFrames) {
+    GameObject* hidden = GameObject::Create("hidden", Root());
+    hidden->SetActive(false);
+    GameObject* go = GameObject::Create("go", Root());
+    auto* probe = go->AddComponent<Probe>(&trace);
+    probe->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake"})) << "a disabled component waits";
+    probe->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:awake", "p:start", "p:update"}));
+    trace.clear();
+    go->SetParent(hidden);
+    Frames(2);
+    EXPECT_TRUE(trace.empty()) << "moved under a hidden object";
+    hidden->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"p:update"}));
 }
 
 TEST_F(EngineTest, TimeScaleScalesDeltaTimeButNotRealTime) {
@@ -237,4 +275,47 @@ TEST(Log, ExcerptEscapesControlCharactersAndCutsLongText) {
          }) {
         EXPECT_EQ(Log::Excerpt(c.text), c.expected);
     }
+}
+
+TEST_F(EngineTest, FastForwardEndsWhatIsPendingUnderARootInTheOrderItWouldHaveEnded) {
+    GameObject* table = GameObject::Create("table", Root());
+    GameObject* card = GameObject::Create("card", table);
+    GameObject* elsewhere = GameObject::Create("elsewhere", Root());
+    auto* a = table->AddComponent<SeqOwner>();
+    auto* b = card->AddComponent<SeqOwner>();
+    auto* c = elsewhere->AddComponent<SeqOwner>();
+    for (SeqOwner* o : {a, b, c})
+        o->trace = &trace;
+    a->StartSequence(a->Timed("a0.7", 0.7, false, -1));
+    b->StartSequence(b->Timed("b0.1", 0.1, true, 0.3f));  // its tween ends at 0.4
+    b->StartSequence(b->Timed("b0.5", 0.5, false, -1));
+    c->StartSequence(c->Timed("c0.2", 0.2, false, -1));
+    float moved = 0;
+    Tweens::Value(card, 0, 1, 0.6f, [&](float v) { moved = v; }).SetDelay(0.05f).OnComplete([&] {
+        trace.push_back("delayed tween");
+    });
+    Frames(3);               // 0.05 s: a fast-forward starts from what is left
+    Time::SetTimeScale(0);   // a stopped clock does not hold a fast-forward
+    card->SetActive(false);  // nor does a held object
+    const double time = Time::time();
+    EXPECT_TRUE(eng().FastForward(table));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"b0.1", "b0.1+tween", "b0.5", "delayed tween", "a0.7"}));
+    EXPECT_FLOAT_EQ(moved, 1);
+    EXPECT_EQ(Time::time(), time) << "the clocks do not move";
+    Time::SetTimeScale(1);
+    card->SetActive(true);
+    trace.clear();
+    Frames(30);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c0.2"})) << "outside the root it runs on time";
+}
+
+TEST_F(EngineTest, FastForwardGivesUpOnWhatNeverEnds) {
+    GameObject* go = GameObject::Create("loop", Root());
+    auto* o = go->AddComponent<SeqOwner>();
+    o->trace = &trace;
+    o->StartSequence(o->Forever());
+    EXPECT_FALSE(eng().FastForward(go, 5));
+    EXPECT_EQ(trace.size(), 5u);
+    EXPECT_FALSE(app().LogLines().empty());
 }

@@ -1,87 +1,356 @@
-// A seeded random player: legal and illegal moves, deals, double taps, placeholder drops,
-// hints and undos through the page's handlers, in each variant. After every step all 104
-// cards are in exactly one place; undoing everything brings back the opening layout.
+// A seeded random player that plays as an impatient person does: taps, drags and double
+// taps on cards and columns, the stock, undo, hint, pause and the back key, with waits of 0
+// to 0.5 s between them (so most land in the middle of a step), the pop-ups answered as
+// they come, and now and then the app sent to the background, sometimes killed there and
+// started afresh on the same store. Some games start near their end, so wins happen too.
+// Whenever the table settles: every card is in one place, every movable-run mark is true,
+// no column ends face down, and the statistics count exactly the wins the table showed.
+// A continued game is the board that was saved; at the end every step undoes back to the
+// opening layout. Each variant runs in shards of separate seeds, half of them on a 20:9
+// screen.
+#include <filesystem>
+#include <map>
 #include <random>
 
 #include "data/GameData.h"
-#include "shell/ButtonEle.h"
-#include "table/TableFixture.h"
+#include "data/PlayerData.h"
+#include "engine/tween/Tween.h"
+#include "screens/ScreenFixture.h"
+#include "screens/ScreenParts.h"
+#include "table/DoubleClickButtonEle.h"
+#include "table/GamePage.h"
 
 namespace {
 
-class RandomPlayerTest : public TableTest, public ::testing::WithParamInterface<int> {
+struct Shard {
+    int mode;
+    unsigned seed;
+    int actions;
+};
+
+const char* const kVariantButtons[] = {"ModeSelectPop/bg/btnScoreModeNoScore",
+                                       "ModeSelectPop/bg/btnScoreModeStandard",
+                                       "ModeSelectPop/bg/btnScoreModeVegas"};
+
+class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface<Shard> {
   protected:
-    // Lets the timers of the last action run out, as a player waits for the table.
-    void Wait() {
-        app().RunFrames(9);
-        for (int i = 0; i < 40 && page()->IsBusy(); ++i)
-            app().RunFrames(3);
+    void SetUp() override {
+        launch.dataDir = MakeTempDir();
+        launch.seed = GetParam().seed;
+        if (GetParam().seed % 2 == 1) {  // half the shards on a wide phone
+            launch.width = 2400;
+            launch.height = 1080;
+        }
+        rng.seed(GetParam().seed);
+        Relaunch();
     }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        std::filesystem::remove_all(launch.dataDir);
+    }
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
+    // Anything from no wait to half a second.
+    void Dawdle() { app().RunFrames(Pick(31)); }
+
+    // A fresh app on the store; its win screen is watched.
+    void Relaunch() {
+        Open(launch);
+        auto& hooks = GamePage::screenHooks();
+        auto showWin = hooks.showWin;
+        hooks.showWin = [this, showWin] {
+            const GamePage* p = page();
+            ASSERT_TRUE(p && p->CollectionCardsList_1.size() == 104)
+                << "a win shown with " << (p ? p->CollectionCardsList_1.size() : 0)
+                << " cards home";
+            ++winsShown;
+            if (showWin) showWin();
+        };
+    }
+    int& WonCount() { return *ScreenParts::Stats(GetParam().mode).won; }
+
+    bool OnTable() const {
+        return page() && GamePage::IsGamePageShow && page()->gameObject()->activeInHierarchy();
+    }
+    void TapEmptyColumn(int c) { app().Tap(GamePage::ColumnPoint(c).x, 53); }
+    // The last card of a column, or its empty place.
+    void TapColumn(int c) {
+        if (Col(c).empty())
+            TapEmptyColumn(c);
+        else
+            TapCard(Col(c).back());
+    }
+    int SomeColumnWithCards() {
+        for (int tries = 0; tries < 20; ++tries) {
+            const int c = Pick(10);
+            if (!Col(c).empty()) return c;
+        }
+        return -1;
+    }
+    // A column that takes the run of `from` (onto rank + 1 of one of its cards, or empty),
+    // or any other column.
+    int TargetFor(int from) {
+        const int start = page()->AbleToMove(from);
+        if (start < 0 || start >= static_cast<int>(Col(from).size())) return Pick(10);
+        std::vector<int> fits;
+        for (int c = 0; c < 10; ++c) {
+            if (c == from) continue;
+            if (Col(c).empty()) {
+                if (start > 0) fits.push_back(c);
+                continue;
+            }
+            const int want = Col(c).back()->CardNumber - 1;
+            if (want <= Col(from)[static_cast<std::size_t>(start)]->CardNumber &&
+                want >= Col(from).back()->CardNumber)
+                fits.push_back(c);
+        }
+        if (fits.empty() || Chance(0.15)) return Pick(10);
+        return fits[static_cast<std::size_t>(Pick(static_cast<int>(fits.size())))];
+    }
+
+    // One thing a player does at the table.
+    void Act() {
+        GamePage& p = *page();
+        const int action = Pick(100);
+        if (action < 45) {  // a move by two taps
+            const int from = SomeColumnWithCards();
+            if (from < 0) return;
+            const int to = TargetFor(from);
+            TapCard(Col(from).back());
+            Dawdle();
+            if (OnTable()) TapColumn(to);
+        } else if (action < 55) {  // a move by drag
+            const int from = SomeColumnWithCards();
+            if (from < 0) return;
+            const engine::Vec3 a = Col(from).back()->gameObject()->localPosition;
+            const int to = TargetFor(from);
+            const float y = Col(to).empty() ? 40.f : Col(to).back()->gameObject()->localPosition.y;
+            app().Drag(a.x, a.y, GamePage::ColumnPoint(to).x + static_cast<float>(Pick(41) - 20), y,
+                       1 + Pick(6));
+        } else if (action < 59) {  // a double tap
+            const int from = SomeColumnWithCards();
+            if (from >= 0) {
+                const engine::Vec3 a = Col(from).back()->gameObject()->localPosition;
+                app().DoubleTap(a.x, a.y);
+            }
+        } else if (action < 65) {  // any card or column
+            const int c = Pick(10);
+            if (!Col(c).empty() && Chance(0.5))
+                TapCard(Col(c)[static_cast<std::size_t>(Pick(static_cast<int>(Col(c).size())))]);
+            else
+                TapColumn(c);
+        } else if (action < 68) {  // the felt: a tap, a double tap or a drag
+            const float x = static_cast<float>(Pick(800) - 400);
+            const float y = static_cast<float>(Pick(260) - 200);
+            const int how = Pick(4);
+            if (how < 2)
+                app().Tap(x, y);
+            else if (how == 2)
+                app().DoubleTap(x, y);
+            else
+                app().Drag(x, y, static_cast<float>(Pick(800) - 400), y, 1 + Pick(6));
+        } else if (action < 78) {
+            if (!p.washedCardsList.empty()) TapStock();
+        } else if (action < 90) {
+            TapButton("btnPopStep");
+        } else if (action < 97) {
+            TapButton("btnHint");
+        } else if (action < 98) {
+            TapButton("btnPause");
+        } else {
+            app().Back();
+        }
+    }
+    void TapButton(const char* name) {
+        if (Shown(std::string("GamePage/BackContainer/bg/") + name))
+            TapObj(std::string("GamePage/BackContainer/bg/") + name);
+    }
+
+    // Answers whatever screen is up until the table is back (or a new game is dealt).
+    void AnswerScreens() {
+        for (int guard = 0; guard < 12 && !HasFatalFailure(); ++guard) {
+            const auto pops = Pops();
+            const std::string top = pops.empty() ? "" : pops.back();
+            if (!top.empty()) ++seen[top];
+            if (top == "GameOverPop") {
+                const char* choices[] = {"btnContinueAndTryUndos", "btnReplayTheSameGame",
+                                         "btnStartANewGame"};
+                TapObj(std::string("GameOverPop/bg/") + choices[Pick(3)]);
+            } else if (top == "PromptOnlyKingCanMovePop") {
+                TapObj("PromptOnlyKingCanMovePop/bg/btnOK");
+            } else if (top == "RatePop") {
+                TapObj("RatePop/bg/btnLater");
+            } else if (top == "PausePop") {
+                const char* choices[] = {"btnResume", "btnResume",  "btnResume",     "btnResume",
+                                         "btnReplay", "btnNewGame", "btnSaveAndExit"};
+                TapObj(std::string("PausePop/bg/") + choices[Pick(7)]);
+            } else if (top == "NewGamePop") {
+                TapObj(Chance(0.7) ? "NewGamePop/bg/btnOk" : "NewGamePop/bg/btnCancel");
+            } else if (top == "ModeSelectPop") {
+                TapObj(kVariantButtons[GetParam().mode - 1]);
+                NewGameStarted();
+            } else if (!top.empty()) {
+                FAIL() << "unexpected pop-up " << top;
+            } else if (Page() == "WinPop") {
+                TapObj(Chance(0.5) ? "WinPop/bg/btnNewGame" : "WinPop/bg/btnMenu");
+                if (Page() == "GamePage") NewGameStarted();
+            } else if (Page() == "HomePage") {
+                if (Shown("HomePage/bg/btnContinue") && Chance(0.9)) {
+                    TapObj("HomePage/bg/btnContinue");
+                } else {
+                    TapObj("HomePage/bg/btnNewGame");
+                    continue;
+                }
+            } else {
+                return;
+            }
+            Dawdle();
+        }
+    }
+    // Now and then a new game starts near its end: the last runs lie ready to complete.
+    void NewGameStarted() {
+        if (!Chance(0.3)) return;
+        app().RunSeconds(4.5);
+        if (!page()) return;
+        if (Chance(0.5))
+            Arrange({"SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2", "", "SA"}, "", 7);
+        else
+            Arrange({"SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3", "S2", "SA", "SK SQ SJ S10 S9 S8 S7",
+                     "S6 S5 S4 S3 S2 SA"},
+                    "", 6);
+        opening.clear();
+    }
+
+    // Nothing left to happen on the table: no step, no slide, no tap waiting to count.
+    bool AtRest() {
+        if (!OnTable()) return true;
+        const GamePage& p = *page();
+        if (p.IsBusy() || (p.bgDoubleClickButton && p.bgDoubleClickButton->clickReady))
+            return false;
+        auto moving = [this](const GamePage::CardList& list) {
+            return std::any_of(list.begin(), list.end(), [this](const PokerCard* c) {
+                return app().engine().tweens().RunningCount(c->gameObject()) > 0;
+            });
+        };
+        if (moving(p.washedCardsList) || moving(p.CollectionCardsList_1)) return false;
+        return std::none_of(p.DealCardsTotalList.begin(), p.DealCardsTotalList.end(),
+                            [&](const GamePage::CardList* c) { return moving(*c); });
+    }
+    // Lets the table come to rest, then checks it.
+    void SettleAndCheck(int action) {
+        for (int i = 0; i < 300 && !AtRest(); ++i)
+            app().RunFrames(2);
+        ASSERT_TRUE(AtRest()) << "the table never comes to rest, action " << action;
+        AnswerScreens();
+        if (!OnTable() || !AtRest()) return;
+        GamePage& p = *page();
+        // A lifted run belongs to no column; the player puts it back.
+        p.CancelSelectedCardList(true);
+        ASSERT_TRUE(BoardIsWhole()) << "action " << action;
+        ASSERT_TRUE(MarksAreTrue()) << "action " << action;
+        ASSERT_TRUE(LastCardsAreFaceUp()) << "action " << action;
+        ASSERT_EQ(WonCount(), winsShown) << "action " << action;
+        ASSERT_EQ(GameData::Instance().score, p.score) << "action " << action;
+        // Every card lies in its slot, with the column's spacing worked out afresh.
+        for (int c = 0; c < 10; ++c) {
+            p.CalcColumnSpace(c);
+            engine::Vec3 slot = GamePage::ColumnPoint(c);
+            for (int i = 0; i < static_cast<int>(Col(c).size()); ++i) {
+                if (i > 0) slot.y -= p.GapAbove(c, i);
+                const engine::Vec3 at =
+                    Col(c)[static_cast<std::size_t>(i)]->gameObject()->localPosition;
+                ASSERT_NEAR(at.x, slot.x, 0.01) << "column " << c << " card " << i << " action "
+                                                << action << " " << ColumnText(c);
+                ASSERT_NEAR(at.y, slot.y, 0.01) << "column " << c << " card " << i << " action "
+                                                << action << " " << ColumnText(c);
+            }
+        }
+        for (const PokerCard* card : p.washedCardsList) {
+            ASSERT_FLOAT_EQ(card->gameObject()->localPosition.y, 163) << "action " << action;
+        }
+        if (p.StepActions->empty() && GameData::Instance().state == GameState::Playing)
+            opening = Board();
+    }
+
+    // The app goes to the background; half the time it is killed there and a fresh app
+    // continues the saved game, which must be the board the pause left.
+    void PauseTheApp(int action) {
+        app().Pause();
+        // Saved when a game page is shown, even under the pause pop-up.
+        const bool saved = page() && GamePage::IsGamePageShow && GameData::Instance().IsContinue;
+        const auto board = saved ? Board() : std::vector<std::string>{};
+        if (Chance(0.5)) {
+            app().Resume();
+            return;
+        }
+        Relaunch();
+        ASSERT_EQ(WonCount(), winsShown) << "the wins are stored, action " << action;
+        if (!saved) return;
+        ASSERT_TRUE(Shown("HomePage/bg/btnContinue")) << "action " << action;
+        TapObj("HomePage/bg/btnContinue");
+        app().RunFrames(1);
+        ASSERT_TRUE(OnTable());
+        ++seen["continued after a kill"];
+        ASSERT_EQ(Board(), board) << "the continued game is the one saved, action " << action;
+        ASSERT_LT(page()->CollectionCardsList_1.size(), 104u) << "no won game to continue";
+    }
+
+    Launch launch;
+    std::mt19937 rng;
+    int winsShown = 0;
+    std::map<std::string, int> seen;  // what the player got to do
+    std::vector<std::string> opening;
 };
 
 }  // namespace
 
-TEST_P(RandomPlayerTest, KeepsEveryCardInOnePlaceAndUndoesBackToTheOpening) {
-    const int mode = GetParam();
-    Launch launch;
-    launch.seed = 1000 + static_cast<std::uint64_t>(mode);
-    Open(launch);
-    CaptureScreens();
-    StartGame(mode);
-    GamePage& p = *page();
-    const auto opening = Board();
-    std::mt19937 rng(static_cast<unsigned>(mode) * 7919u);
-    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
-    auto lift = [&](int c) {
-        if (p.Column(c)->empty()) return false;
-        p.SelectedCardColumn = c;
-        p.OnPlayerSelected(p.Column(c)->back());
-        return !p.SelectedCardsList.empty();
-    };
-    int moves = 0;
-    for (int step = 0; step < 2000; ++step) {
-        const int action = pick(20);
-        if (action < 8) {
-            p.checkHint = false;
-            p.OperateHint();
-            if (!p.HintObjList.empty()) {
-                const HintObj h = p.HintObjList[static_cast<std::size_t>(
-                    pick(static_cast<int>(p.HintObjList.size())))];
-                if (lift(h.From)) p.OnPlayerReleased(-1, h.To, false);
-                ++moves;
-            }
-        } else if (action < 11) {
-            if (lift(pick(10))) p.OnPlayerReleased(pick(10), -1, true);
-        } else if (action < 12) {
-            if (lift(pick(10))) p.DoubleClickToMove();
-        } else if (action < 13) {
-            if (lift(pick(10))) {
-                engine::GameObject* slot =
-                    p.dealcardbgground[static_cast<std::size_t>(pick(10))]->gameObject();
-                p.OnCardAreaRelease(slot);
-            }
-        } else if (action < 15) {
-            p.ClickCardBackToOpen(nullptr);
-        } else if (action < 18) {
-            p.OnPopStepRelease(nullptr);
-        } else {
-            p.Hint();
-        }
-        p.CancelSelectedCardList(true);
-        Wait();
-        ASSERT_TRUE(BoardIsWhole()) << "step " << step << " action " << action;
-        for (int c = 0; c < 10; ++c)
-            ASSERT_EQ(p.AbleToMove(c) < 0, p.Column(c)->empty()) << "step " << step;
+TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
+    const Shard shard = GetParam();
+    TapObj("HomePage/bg/btnNewGame");
+    TapObj(kVariantButtons[shard.mode - 1]);
+    for (int action = 0; action < shard.actions && !HasFatalFailure(); ++action) {
+        const int steps = GameData::Instance().steps;
+        const int cards = OnTable() ? static_cast<int>(page()->CollectionCardsList_1.size()) : 0;
+        if (OnTable()) Act();
+        Dawdle();
+        if (GameData::Instance().steps > steps) ++seen["steps"];
+        if (OnTable() && static_cast<int>(page()->CollectionCardsList_1.size()) > cards)
+            ++seen["runs removed"];
+        if (Chance(1.0 / 150)) PauseTheApp(action);
+        AnswerScreens();
+        // A new deal: its opening is taken once it lies still.
+        if (GameData::Instance().state != GameState::Playing) opening.clear();
+        if (Chance(0.2)) SettleAndCheck(action);
     }
-    EXPECT_GT(moves, 100);
+    if (HasFatalFailure()) return;
+    seen["wins"] = winsShown;
+    for (const auto& [what, n] : seen)
+        RecordProperty(what, n);
+    // The player did play: it made steps and saw a killed game continued.
+    EXPECT_GT(seen["steps"], shard.actions / 5);
+    EXPECT_GT(seen["continued after a kill"], 0);
+    SettleAndCheck(shard.actions);
+    if (!OnTable() || opening.empty()) return;
+    GamePage& p = *page();
     for (int guard = 0; guard < 5000 && !p.StepActions->empty(); ++guard) {
         p.OnPopStepRelease(nullptr);
-        Wait();
+        for (int i = 0; i < 40 && (p.IsBusy() || p.popStepTime > 0); ++i)
+            app().RunFrames(3);
     }
     app().RunSeconds(0.5);
-    EXPECT_TRUE(p.StepActions->empty());
     EXPECT_EQ(Board(), opening);
     EXPECT_TRUE(BoardIsWhole());
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, RandomPlayerTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayerTest,
+                         ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000},
+                                           Shard{1, 103, 5000}, Shard{1, 104, 5000},
+                                           Shard{2, 201, 5000}, Shard{2, 202, 5000},
+                                           Shard{2, 203, 5000}, Shard{2, 204, 5000},
+                                           Shard{3, 301, 5000}, Shard{3, 302, 5000},
+                                           Shard{3, 303, 5000}, Shard{3, 304, 5000}),
+                         [](const ::testing::TestParamInfo<Shard>& info) {
+                             return "Variant" + std::to_string(info.param.mode) + "Seed" +
+                                    std::to_string(info.param.seed);
+                         });

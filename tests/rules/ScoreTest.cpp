@@ -14,7 +14,7 @@ TEST_F(TableTest, TheClockRunsOnlyWhileThePageIsActiveAndPlaying) {
     Open();
     StartGame(1);
     GamePage& p = *page();
-    const float atStart = p.clockTime;
+    const double atStart = p.clockTime;
     EXPECT_LT(atStart, 1.f);  // the opening deal does not count
     Settle(2);
     EXPECT_NEAR(p.clockTime, atStart + 2, 0.02);
@@ -38,4 +38,18 @@ TEST_F(TableTest, AFreshGameShowsItsCountersAndTheVariantsBestScore) {
     EXPECT_EQ(page()->stepCountsNumber->text(), "0");
     EXPECT_EQ(page()->highScoreValueNumber->text(), "777");
     EXPECT_EQ(page()->clockValueNumber->text().substr(0, 7), "00:00:0");
+}
+
+TEST_F(TableTest, TheClockKeepsTimeAfterHundredsOfHoursOfPlay) {
+    Open();
+    StartGame(1);
+    GamePage& p = *page();
+    for (const double hours : {36.0, 300.0}) {
+        const double start = hours * 3600 + 0.5;
+        p.clockTime = start;
+        Settle(61);
+        EXPECT_NEAR(p.clockTime, start + 61, 0.05) << hours << " hours";
+        EXPECT_EQ(GameData::Instance().playTotalTime, static_cast<int>(start) + 61);
+    }
+    EXPECT_EQ(p.clockValueNumber->text(), "99:01:01");
 }

@@ -313,13 +313,19 @@ TEST_F(EntryTest, ARefusedStockDealExplainsItselfAndReturnsToTheTable) {
     EXPECT_TRUE(Pops().empty()) << "the back key that closed it does not pause the game";
 }
 
-TEST_F(ScreenTest, ReStartPopRunsItsActionOnlyAfterAnOkClose) {
-    Open();
+// The confirmation shown and grown in, counting the runs of its action.
+ReStartPop* ShowReStartPop(HeadlessApp& app, int& runs) {
     ReStartPop* pop = ReStartPop::Instance();
-    int runs = 0;
     pop->OkAction = [&runs] { ++runs; };
     pop->Show(true);
-    app().RunSeconds(0.3);
+    app.RunSeconds(0.3);
+    return pop;
+}
+
+TEST_F(ScreenTest, ReStartPopRunsItsActionOnlyAfterAnOkClose) {
+    Open();
+    int runs = 0;
+    ReStartPop* pop = ShowReStartPop(app(), runs);
     EXPECT_FLOAT_EQ(app().Find("ReStartPop/bg")->localScale.x, 1) << "grown in";
     TapObj("ReStartPop/bg/btnOk");
     EXPECT_EQ(runs, 0) << "not before the shrink has ended";
@@ -338,6 +344,19 @@ TEST_F(ScreenTest, ReStartPopRunsItsActionOnlyAfterAnOkClose) {
     app().RunSeconds(0.3);
     EXPECT_EQ(runs, 1) << "cancel and back never run it";
     EXPECT_TRUE(Pops().empty());
+}
+
+TEST_F(ScreenTest, ReStartPopShownAgainWhileItShrinksStaysOpenAtFullSize) {
+    Open();
+    int runs = 0;
+    ReStartPop* pop = ShowReStartPop(app(), runs);
+    TapObj("ReStartPop/bg/btnOk");
+    app().RunSeconds(0.1);  // halfway through the shrink
+    pop->Show(true);
+    app().RunSeconds(0.5);
+    EXPECT_EQ(Pops(), Names{"ReStartPop"}) << "the old shrink does not close the new showing";
+    EXPECT_FLOAT_EQ(app().Find("ReStartPop/bg")->localScale.x, 1);
+    EXPECT_EQ(runs, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "data/CommonSetting.h"
 #include "data/PlayerData.h"
+#include "device/Bridge.h"
+#include "device/FakeBridge.h"
 #include "screens/MoregamePop.h"
 #include "screens/ScreenFixture.h"
 #include "shell/Settings.h"
@@ -64,6 +66,25 @@ TEST_F(OutwardTest, WorseOpensTheSupportMailAndLaterOnlyCloses) {
     EXPECT_TRUE(Pops().empty());
     EXPECT_EQ(app().Urls().size(), 1u);
     EXPECT_FALSE(CommonSetting::Instance().IsRated);
+}
+
+TEST_F(OutwardTest, OnAPhoneTheSupportMailNamesTheModelAndNeverTheDeviceId) {
+    FakeBridge phone;
+    phone.strings = {{"appVersion", "2.1|35"},
+                     {"getAndroidOSVersion", "14"},
+                     {"getAndroidOSModel", "Pixel 8"},
+                     {"getDeviceId", "35-209900-176148-1"},
+                     {"getDeviceSoftwareVersion", "7"}};
+    Bridge::SetForTests(&phone);
+    TapObj("HomePage/bg/btnRateUs");
+    TapObj("RatePop/bg/btnWorse");
+    const auto feedback = phone.CallsOf("Feedback");
+    ASSERT_EQ(feedback.size(), 1u);
+    const std::string subject = std::get<std::string>(feedback[0].args[1]);
+    EXPECT_EQ(subject.rfind("Fennick Solitaire Support-2.1|35-", 0), 0u) << subject;
+    EXPECT_EQ(subject.substr(subject.size() - 7), "Pixel 8") << subject;
+    EXPECT_EQ(subject.find("209900"), std::string::npos) << subject;
+    Bridge::SetForTests(nullptr);
 }
 
 TEST_F(OutwardTest, QuitTriesTheAdvertisedGameOrStays) {

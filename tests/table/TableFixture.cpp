@@ -225,3 +225,41 @@ void TableTest::CaptureScreens() {
         return ::testing::AssertionFailure() << total << " cards instead of " << expected;
     return ::testing::AssertionSuccess();
 }
+
+namespace {
+
+// The start of the movable run a column's cards show, -1 for an empty column; the last
+// card counts even face down.
+int RunStart(const GamePage::CardList& column) {
+    if (column.empty()) return -1;
+    int start = static_cast<int>(column.size()) - 1;
+    const PokerCard* head = column.back();
+    for (int i = start - 1; i >= 0; --i) {
+        const PokerCard* card = column[static_cast<std::size_t>(i)];
+        if (card->IsBack() || card->CardSuit != head->CardSuit ||
+            card->CardNumber != head->CardNumber + 1)
+            break;
+        head = card;
+        start = i;
+    }
+    return start;
+}
+
+}  // namespace
+
+::testing::AssertionResult TableTest::MarksAreTrue() {
+    for (int c = 0; c < 10; ++c)
+        if (page()->AbleToMove(c) != RunStart(Col(c)))
+            return ::testing::AssertionFailure()
+                   << "column " << c << " (" << ColumnText(c) << ") is marked from "
+                   << page()->AbleToMove(c) << ", its run starts at " << RunStart(Col(c));
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult TableTest::LastCardsAreFaceUp() {
+    for (int c = 0; c < 10; ++c)
+        if (!Col(c).empty() && Col(c).back()->IsBack())
+            return ::testing::AssertionFailure()
+                   << "column " << c << " (" << ColumnText(c) << ") ends face down";
+    return ::testing::AssertionSuccess();
+}

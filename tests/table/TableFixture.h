@@ -70,6 +70,10 @@ class TableTest : public ::testing::Test {
 
     // All 104 cards are in exactly one list, and CardColumn agrees with it.
     ::testing::AssertionResult BoardIsWhole(std::size_t expected = 104);
+    // Every column's movable-run mark is the start of the run its cards show.
+    ::testing::AssertionResult MarksAreTrue();
+    // No column ends with a face-down card (true of a settled table).
+    ::testing::AssertionResult LastCardsAreFaceUp();
 
     std::unique_ptr<HeadlessApp> app_;
     bool captured_ = false;

@@ -106,6 +106,7 @@ void Engine::RegisterComponent(Component* c) {
     c->registryIndex_ = components_.size();
     components_.push_back(c);
     pendingStart_.push_back(c);
+    startAdded_ = true;
 }
 
 void Engine::UnregisterComponent(Component* c) {
@@ -226,9 +227,19 @@ void Engine::RunInput() {
 }
 
 void Engine::RunStart() {
-    std::vector<Component*> pending;
-    pending.swap(pendingStart_);
-    std::vector<ObjRef<Component>> refs(pending.begin(), pending.end());
+    if (!startAdded_ && startVersion_ == hierarchyVersion) return;
+    startAdded_ = false;
+    startVersion_ = hierarchyVersion;
+    // Most of the waiting components belong to hidden objects: they wait on without a
+    // handle each frame.
+    std::vector<ObjRef<Component>> refs;
+    std::vector<Component*> waiting;
+    for (Component* c : pendingStart_)
+        if (c->isActiveAndEnabled())
+            refs.emplace_back(c);
+        else
+            waiting.push_back(c);
+    pendingStart_.swap(waiting);
     for (auto& ref : refs) {
         Component* c = ref.Get();
         if (!c || c->started_) continue;
@@ -261,7 +272,7 @@ void Engine::RunSequences() {
             continue;
         }
         GameObject* go = r.owner->gameObject();
-        if (!go || !go->activeInHierarchy() || go->IsPendingDestroy()) continue;
+        if (!go || !go->activeAndAlive()) continue;
         auto& p = r.h.promise();
         if (p.waitFrame == frameCount) continue;
         bool ready = false;
@@ -279,16 +290,68 @@ void Engine::RunSequences() {
                 break;
         }
         if (!ready) continue;
-        Sequence::Handle h = r.h;
-        h.resume();  // may append to sequences_: r is not used after this
-        SeqRecord& again = sequences_[i];
-        if (h.done() || !again.owner) {
-            h.destroy();
-            again.h = {};
-        }
+        ResumeSequence(i);  // may append to sequences_: r is not used after this
     }
     inSequences_ = false;
     std::erase_if(sequences_, [](const SeqRecord& r) { return !r.h; });
+}
+
+void Engine::ResumeSequence(std::size_t i) {
+    const Sequence::Handle h = sequences_[i].h;
+    const bool outer = inSequences_;
+    inSequences_ = true;
+    h.promise().running = true;
+    h.resume();
+    inSequences_ = outer;
+    SeqRecord& again = sequences_[i];
+    if (h.done() || !again.owner) {
+        h.destroy();
+        again.h = {};
+    } else {
+        h.promise().running = false;
+    }
+}
+
+bool Engine::FastForward(const GameObject* root, int maxEnds) {
+    if (!root) return true;
+    const std::uint64_t session = ++fastForwards_;
+    auto inside = [root](const GameObject* go) {
+        return go && (go == root || go->IsChildOf(root)) && !go->IsPendingDestroy();
+    };
+    double now = 0;
+    for (int ends = 0; ends < maxEnds; ++ends) {
+        // Elements are never removed here, so a fast-forward may run inside a sequence.
+        std::size_t next = sequences_.size();
+        double nextDue = 0;
+        for (std::size_t i = 0; i < sequences_.size(); ++i) {
+            const SeqRecord& r = sequences_[i];
+            if (!r.h || r.h.done() || !r.owner || r.ownerAlive.expired()) continue;
+            auto& p = r.h.promise();
+            if (p.running || !inside(r.owner->gameObject())) continue;
+            if (p.ffSession != session) {
+                p.ffSession = session;
+                p.ffDue = now + std::max(0.0, p.remaining);
+            }
+            if (next == sequences_.size() || p.ffDue < nextDue) {
+                next = i;
+                nextDue = p.ffDue;
+            }
+        }
+        double tweenDue = 0;
+        Tween* tween = tweens_->NextToEnd(inside, session, now, tweenDue);
+        if (next == sequences_.size() && !tween) return true;
+        // At one moment sequences go before tweens, as in a frame.
+        if (next != sequences_.size() && (!tween || nextDue <= tweenDue)) {
+            now = std::max(now, nextDue);
+            ResumeSequence(next);
+        } else {
+            now = std::max(now, tweenDue);
+            tweens_->Complete(*tween);
+        }
+    }
+    Log::Warning("FastForward: " + root->name + " still has steps after " +
+                 std::to_string(maxEnds) + " ends");
+    return false;
 }
 
 void Engine::DeleteObject(GameObject* obj) {
@@ -337,6 +400,8 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {
     p.clock = clock;
     p.remaining = seconds;
     p.waitFrame = Engine::Current() ? Engine::Current()->frameCount : 0;
+    p.running = false;
+    p.ffSession = 0;
 }
 
 }  // namespace engine

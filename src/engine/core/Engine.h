@@ -116,6 +116,10 @@ class Engine {
     bool quitRequested() const { return quitRequested_; }
     int targetFrameRate = -1;
 
+    // Rises with every change of an object's active flag, parent or pending destroy, and of
+    // a component's enabled flag.
+    std::uint64_t hierarchyVersion = 1;
+
     // Time state (read through the Time facade).
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1;
     double time = 0, realtime = 0;
@@ -142,6 +146,13 @@ class Engine {
     void StopSequences(const Component* owner);
     bool insideSequencePhase() const { return inSequences_; }
 
+    // Brings what is pending in `root`'s subtree (the sequences of its components and the
+    // tweens of its objects, held ones included) to its end at once, as if its time had run
+    // out: waits and tweens end in the order they would have, whatever clock they run on,
+    // and what they start meanwhile runs too. The clocks themselves do not move. False
+    // (logged) when it gave up after `maxEnds` ends: something under `root` never ends.
+    bool FastForward(const GameObject* root, int maxEnds = 20000);
+
   private:
     struct SeqRecord {
         Sequence::Handle h;
@@ -152,6 +163,8 @@ class Engine {
     void RunStart();
     void RunUpdate();
     void RunSequences();
+    // Resumes record i; drops it when it has finished or its owner stopped it.
+    void ResumeSequence(std::size_t i);
     void RunDestroys();
     void Draw();
     void DeleteObject(GameObject* obj);
@@ -180,6 +193,11 @@ class Engine {
     bool componentsDirty_ = false;
     std::uint64_t objectIds_ = 0;
     std::uint64_t componentOrder_ = 0;
+    std::uint64_t fastForwards_ = 0;
+    // The waiting components were last looked at under this hierarchy version, and none has
+    // been added since: until either changes none of them can start.
+    std::uint64_t startVersion_ = 0;
+    bool startAdded_ = false;
 };
 
 }  // namespace engine

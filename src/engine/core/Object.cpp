@@ -50,6 +50,31 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+namespace {
+
+void HierarchyChanged() {
+    if (Engine* e = Engine::Current()) ++e->hierarchyVersion;
+}
+
+}  // namespace
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    HierarchyChanged();
+}
+
+bool GameObject::activeAndAlive() const {
+    const Engine* e = Engine::Current();
+    if (e && aliveVersion_ == e->hierarchyVersion) return aliveCached_;
+    const bool alive = active_ && !pendingDestroy_ && (!parent_ || parent_->activeAndAlive());
+    if (e) {
+        aliveCached_ = alive;
+        aliveVersion_ = e->hierarchyVersion;
+    }
+    return alive;
+}
+
 bool GameObject::IsPendingDestroy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (o->pendingDestroy_) return true;
@@ -58,6 +83,7 @@ bool GameObject::IsPendingDestroy() const {
 
 void GameObject::MarkPendingDestroy() {
     pendingDestroy_ = true;
+    HierarchyChanged();
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
@@ -73,6 +99,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
     auto owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;
+    HierarchyChanged();
     return owned;
 }
 
@@ -92,6 +119,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else if (engine) {
         engine->RegisterRoot(std::move(owned));
     }
+    HierarchyChanged();
 }
 
 GameObject* GameObject::GetChild(std::size_t index) const {
@@ -157,9 +185,14 @@ Component::~Component() {
     }
 }
 
+void Component::SetEnabled(bool e) {
+    if (enabled_ == e) return;
+    enabled_ = e;
+    HierarchyChanged();
+}
+
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy() &&
-           !gameObject_->IsPendingDestroy();
+    return enabled_ && gameObject_ && gameObject_->activeAndAlive();
 }
 
 void Component::StartSequence(Sequence seq) {

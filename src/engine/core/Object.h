@@ -70,8 +70,10 @@ class GameObject {
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     bool IsPendingDestroy() const;
+    // Active in the hierarchy and not being destroyed, in one walk up.
+    bool activeAndAlive() const;
 
     GameObject* parent() const { return parent_; }
     // Moves the object (with its children) under newParent, or to the scene roots.
@@ -135,6 +137,10 @@ class GameObject {
 
     bool active_ = true;
     bool pendingDestroy_ = false;
+    // activeAndAlive() as of the engine's hierarchy version aliveVersion_: updating every
+    // component walks the tree each frame, and the tree seldom changes between frames.
+    mutable bool aliveCached_ = false;
+    mutable std::uint64_t aliveVersion_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -153,7 +159,7 @@ class Component {
 
     GameObject* gameObject() const { return gameObject_; }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool e) { enabled_ = e; }
+    void SetEnabled(bool e);
     // Enabled, its object active in the hierarchy and not being destroyed.
     bool isActiveAndEnabled() const;
 

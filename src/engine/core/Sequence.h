@@ -28,6 +28,10 @@ class Sequence {
         WaitClock clock = WaitClock::Frame;
         double remaining = 0;
         std::uint64_t waitFrame = 0;
+        bool running = false;  // resumed and not yet suspended again
+        // Fast-forward bookkeeping: when this wait ends on that session's clock.
+        std::uint64_t ffSession = 0;
+        double ffDue = 0;
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

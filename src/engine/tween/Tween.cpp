@@ -43,7 +43,7 @@ void TweenManager::Step(float scaledDt, float unscaledDt) {
             t->killed_ = true;
             continue;
         }
-        if (!go->activeInHierarchy() || go->IsPendingDestroy()) continue;
+        if (!go->activeAndAlive()) continue;
         t->elapsed_ += t->realtime_ ? unscaledDt : scaledDt;
         // Sums of 1/60 s frames land a hair short of round marks; they count as reached.
         constexpr double kEps = 1e-6;
@@ -66,15 +66,36 @@ void TweenManager::CompleteAll(GameObject* target) {
     std::vector<Tween*> running;
     for (auto& t : tweens_)
         if (!t->killed_ && t->target_.Get() == target) running.push_back(t.get());
-    for (Tween* t : running) {
-        if (t->killed_) continue;
-        if (!t->captured_) {
-            t->Capture();
-            t->captured_ = true;
-        }
-        t->Apply(1.f);
-        Finish(*t, true);
+    for (Tween* t : running)
+        if (!t->killed_) Complete(*t);
+}
+
+void TweenManager::Complete(Tween& t) {
+    if (t.killed_) return;
+    if (!t.captured_) {
+        t.Capture();
+        t.captured_ = true;
     }
+    t.Apply(1.f);
+    Finish(t, true);
+}
+
+Tween* TweenManager::NextToEnd(const std::function<bool(const GameObject*)>& inside,
+                               std::uint64_t session, double now, double& due) {
+    Tween* next = nullptr;
+    for (auto& t : tweens_) {
+        if (t->killed_ || !inside(t->target_.Get())) continue;
+        if (t->ffSession_ != session) {
+            t->ffSession_ = session;
+            t->ffDue_ =
+                now + std::max(0.0, static_cast<double>(t->delay_) + t->duration_ - t->elapsed_);
+        }
+        if (!next || t->ffDue_ < due) {
+            next = t.get();
+            due = t->ffDue_;
+        }
+    }
+    return next;
 }
 
 void TweenManager::StopAll(GameObject* target, bool includeChildren) {

@@ -7,6 +7,7 @@
 // takes its first step in that same frame. Complete-all jumps every running tween of an
 // object to its end and runs its end callback; a tween started by such a callback is not
 // completed by the same call. Stop-all ends tweens without callbacks.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -65,6 +66,8 @@ class Tween {
     bool captured_ = false;
     bool killed_ = false;
     std::function<void()> onComplete_;
+    std::uint64_t ffSession_ = 0;  // fast-forward bookkeeping (Engine::FastForward)
+    double ffDue_ = 0;
 };
 
 class TweenManager {
@@ -76,6 +79,14 @@ class TweenManager {
     void StopAllGlobal();
     int RunningCount(const GameObject* target) const;
     std::size_t size() const { return tweens_.size(); }
+
+    // For Engine::FastForward: the running tween on an object `inside` accepts that ends
+    // first, dated on the clock `now` of fast-forward `session` (first come on a tie); null
+    // when none.
+    Tween* NextToEnd(const std::function<bool(const GameObject*)>& inside, std::uint64_t session,
+                     double now, double& due);
+    // Jumps one tween to its end and runs its end callback.
+    void Complete(Tween& t);
 
   private:
     void Finish(Tween& t, bool runCallback);
