@@ -208,8 +208,11 @@ TEST_F(RecordsTest, GameDataWithABadBoardTextKeepsWhatWasRead) {
 TEST_F(RecordsTest, StoredTextInALogLineIsEscapedAndCut) {
     GameData g;
     g.Intial();
-    g.StepActionList = "3_7_2_True|\n\x1b[2J" + std::string(10000, 'x');
-    engine::PlayerPrefs::SetString("GameData", Security::Encrypt(SerializerHelper::Serialize(g)));
+    g.StepActionList = "3_7_2_True|\nESC[2J" + std::string(10000, 'x');
+    // Our writer never puts a control character into XML; a crafted store can.
+    std::string xml = SerializerHelper::Serialize(g);
+    xml.replace(xml.find("ESC[2J"), 3, "\x1b");
+    engine::PlayerPrefs::SetString("GameData", Security::Encrypt(xml));
     engine::PlayerPrefs::SetString(
         "PlayerData", Security::Encrypt("<PlayerData><Coins>\x1b]0;" + std::string(5000, '9') +
                                         "</Coins></PlayerData>"));

@@ -52,10 +52,8 @@ pid_t Spawn(const std::string& data, const std::string& script, const std::strin
     std::istringstream words(FENNICK_BINARY);
     for (std::string w; words >> w;)
         args.push_back(w);
-    for (const std::string a :
-         {std::string("--headless"), std::string("--seed"), std::to_string(seed),
-          std::string("--data-dir"), data, std::string("--script"), script})
-        args.push_back(a);
+    args.insert(args.end(), {"--headless", "--seed", std::to_string(seed), "--data-dir", data,
+                             "--script", script});
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

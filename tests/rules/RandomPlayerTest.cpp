@@ -267,7 +267,8 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
             }
         }
         for (const PokerCard* card : p.washedCardsList) {
-            ASSERT_FLOAT_EQ(card->gameObject()->localPosition.y, 163) << "action " << action;
+            ASSERT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY())
+                << "action " << action;
         }
         if (p.StepActions->empty() && GameData::Instance().state == GameState::Playing)
             opening = Board();

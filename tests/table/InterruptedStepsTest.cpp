@@ -173,7 +173,7 @@ TEST_P(MidStepTest, AGameSavedMidStepContinuesAsTheStepWouldHaveLeftIt) {
     EXPECT_EQ(undoText(), undo);
     for (std::size_t k = 0; k < page()->washedCardsList.size(); ++k) {
         const engine::Vec3 at = page()->washedCardsList[k]->CurentPosition();
-        EXPECT_FLOAT_EQ(at.y, 163) << "stock card " << k;
+        EXPECT_FLOAT_EQ(at.y, GamePage::StockY()) << "stock card " << k;
         EXPECT_GE(at.x, 255) << "stock card " << k;
     }
     // And it plays on: the stock deals and every step undoes.
