@@ -66,26 +66,10 @@ class HeadlessHost final : public ScriptHost {
     engine::Headless backend_;
 };
 
-class WindowHost final : public ScriptHost {
-  public:
-    WindowHost(engine::Engine& e, engine::SdlWindow& w) : e_(e), w_(w) {}
-    engine::Engine& engine() override { return e_; }
-    // Scripts run at fixed 1/60 s steps in a window too, so they replay exactly.
-    void Frame() override {
-        w_.PollEvents(e_);
-        e_.drawNextFrame = true;
-        e_.Step(1.0 / 60.0);
-        w_.Present();
-    }
-    bool Screenshot(const std::string& path) override { return w_.SaveScreenshot(path); }
-
-  private:
-    engine::Engine& e_;
-    engine::SdlWindow& w_;
-};
-
-void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap) {
+// The frame loop of a player's window; with `seconds` set it returns after that long.
+void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap, double seconds = -1) {
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 start = last;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!e.quitRequested()) {
         const bool open = w.PollEvents(e);
@@ -96,6 +80,7 @@ void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap) {
         e.Step(dt);
         w.Present();
         if (!open) break;
+        if (seconds >= 0 && (now - start) / freq >= seconds) break;
         int cap = fpsCap;
         if (e.targetFrameRate > 0 && (cap <= 0 || e.targetFrameRate < cap)) cap = e.targetFrameRate;
         if (cap > 0) {
@@ -105,6 +90,27 @@ void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap) {
         }
     }
 }
+
+class WindowHost final : public ScriptHost {
+  public:
+    WindowHost(engine::Engine& e, engine::SdlWindow& w, int fpsCap)
+        : e_(e), w_(w), fpsCap_(fpsCap) {}
+    engine::Engine& engine() override { return e_; }
+    // Scripts run at fixed 1/60 s steps in a window too, so they replay exactly.
+    void Frame() override {
+        w_.PollEvents(e_);
+        e_.drawNextFrame = true;
+        e_.Step(1.0 / 60.0);
+        w_.Present();
+    }
+    bool Screenshot(const std::string& path) override { return w_.SaveScreenshot(path); }
+    void Idle(double seconds) override { RunWindow(e_, w_, fpsCap_, seconds); }
+
+  private:
+    engine::Engine& e_;
+    engine::SdlWindow& w_;
+    int fpsCap_;
+};
 
 }  // namespace
 
@@ -180,7 +186,7 @@ int RunApp(int argc, const char* const* argv) {
         }
         std::unique_ptr<ScriptHost> host;
         if (window)
-            host = std::make_unique<WindowHost>(e, *window);
+            host = std::make_unique<WindowHost>(e, *window, opt.fps);
         else
             host = std::make_unique<HeadlessHost>(e);
         BuildScene(true);

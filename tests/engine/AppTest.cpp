@@ -57,7 +57,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"tap 1 x\n", "line 1: \"x\" is not a number"},
           Case{"dump\n", "line 1: dump needs a file name"},
           Case{"drag 0 0 1 1 0\n", "line 1: drag STEPS must be a whole number from 1 to 10000"},
-          Case{"wait -1\n", "line 1: wait needs a time of 0 or more"}}) {
+          Case{"wait -1\n", "line 1: wait needs a time of 0 or more"},
+          Case{"idle -2\n", "line 1: idle needs a time of 0 or more"}}) {
         std::vector<ScriptCommand> cmds;
         std::string err;
         EXPECT_FALSE(ParseScript(c.text, cmds, err));
@@ -83,8 +84,8 @@ TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
 TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     const std::string dir = MakeTempDir("fennick-bin");
     const std::string dump = dir + "/d.json";
-    const std::string ok =
-        WriteScript(dir, "wait 0.5\ntap 0 0\ndump " + dump + "\nscreenshot " + dir + "/s.png\n");
+    const std::string ok = WriteScript(
+        dir, "wait 0.25\nidle 0.25\ntap 0 0\ndump " + dump + "\nscreenshot " + dir + "/s.png\n");
     RunResult r = Binary("--headless --data-dir " + dir + "/data --seed 3 --script " + ok);
     EXPECT_EQ(r.status, 0) << r.err;
     std::ifstream f(dump);
