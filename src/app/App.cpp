@@ -12,6 +12,7 @@
 #include "app/Script.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
@@ -66,31 +67,6 @@ class HeadlessHost final : public ScriptHost {
     engine::Headless backend_;
 };
 
-// The frame loop of a player's window; with `seconds` set it returns after that long.
-void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap, double seconds = -1) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const Uint64 start = last;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!e.quitRequested()) {
-        const bool open = w.PollEvents(e);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = (now - last) / freq;
-        last = now;
-        e.drawNextFrame = true;
-        e.Step(dt);
-        w.Present();
-        if (!open) break;
-        if (seconds >= 0 && (now - start) / freq >= seconds) break;
-        int cap = fpsCap;
-        if (e.targetFrameRate > 0 && (cap <= 0 || e.targetFrameRate < cap)) cap = e.targetFrameRate;
-        if (cap > 0) {
-            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / cap;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
-        }
-    }
-}
-
 class WindowHost final : public ScriptHost {
   public:
     WindowHost(engine::Engine& e, engine::SdlWindow& w, int fpsCap)
@@ -104,7 +80,7 @@ class WindowHost final : public ScriptHost {
         w_.Present();
     }
     bool Screenshot(const std::string& path) override { return w_.SaveScreenshot(path); }
-    void Idle(double seconds) override { RunWindow(e_, w_, fpsCap_, seconds); }
+    void Idle(double seconds) override { engine::RunWindowLoop(e_, w_, {fpsCap_, seconds}); }
 
   private:
     engine::Engine& e_;
@@ -196,7 +172,7 @@ int RunApp(int argc, const char* const* argv) {
                 status = 1;
             }
         } else {
-            RunWindow(e, *window, opt.fps);
+            engine::RunWindowLoop(e, *window, {opt.fps, -1});
         }
         e.audio().SetDevice(nullptr);
         e.SetRenderer(nullptr);

@@ -165,7 +165,8 @@ TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
     const std::string dir = MakeTempDir("fennick-bin");
     const std::string shot = dir + "/window.png";
-    const std::string s = WriteScript(dir, "wait 1\nscreenshot " + shot + "\nquit\n");
+    // The player's own loop runs a while before the picture is read back.
+    const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
     const RunResult r =
         Binary("--data-dir " + dir + "/data --script " + s,
                "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "

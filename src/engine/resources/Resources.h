@@ -16,11 +16,35 @@ namespace engine {
 
 class GameObject;
 
+// Several sprites' pixels packed into one image, so that they draw from one texture.
+struct TextureSheet {
+    std::string path;
+    int width = 0, height = 0;
+};
+
+// A band of rows of a tall picture, kept in a file of its own so that only the bands in
+// view need decoding. The file holds `above` rows more on top and one more below (where
+// the picture has them), so that filtering across a band's edge reads true neighbours.
+struct SpriteTile {
+    std::string path;
+    int y = 0, height = 0;  // the picture's rows this band stands for
+    int above = 0;
+};
+
 struct SpriteAsset {
     std::string name;
     std::string path;
     int pixelWidth = 0, pixelHeight = 0;
     float width = 0, height = 0;  // design units
+    // Where the pixels come from when not from `path`: the sprite's visible box placed at
+    // (sheetX, sheetY) of a sheet, or bands of a tall picture, top to bottom.
+    const TextureSheet* sheet = nullptr;
+    int sheetX = 0, sheetY = 0;
+    std::vector<SpriteTile> tiles;
+    // For sheet and tiled sprites, known from the pack index: the box of pixels with any
+    // opacity (w 0: none) and whether every pixel is opaque.
+    int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+    bool opaque = false;
 };
 
 // A TrueType face opened at the pixel sizes asked for (cached).

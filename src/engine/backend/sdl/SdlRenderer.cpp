@@ -226,27 +226,69 @@ void SdlRenderer::DrawSoftware(Image& img, const Quad& q, SDL_Color c) {
 }
 
 void SdlRenderer::Render(const std::vector<DrawCommand>& commands, int screenW, int screenH) {
+    lastAreas_.clear();
     SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
                            ToByte(clearColor.b), 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    DrawCommands(commands, screenW, screenH, nullptr);
+}
+
+void SdlRenderer::RenderAreas(const std::vector<DrawCommand>& commands, int screenW, int screenH,
+                              const std::vector<PixelRect>& areas) {
+    lastAreas_ = areas;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
+                           ToByte(clearColor.b), 255);
+    for (const PixelRect& a : areas) {
+        const SDL_Rect r{a.x, a.y, a.w, a.h};
+        SDL_RenderSetClipRect(renderer_, &r);
+        SDL_RenderFillRect(renderer_, &r);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const PixelRect& a : areas)
+        DrawCommands(commands, screenW, screenH, &a);
+}
+
+void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int screenW, int screenH,
+                               const PixelRect* area) {
     const float s = static_cast<float>(screenW) / UIRoot::kManualWidth;
     const float cx = screenW / 2.f, cy = screenH / 2.f;
     auto toPx = [&](Vec2 p) { return SDL_FPoint{cx + p.x * s, cy - p.y * s}; };
-    bool clipping = false;
+    const SDL_Rect whole =
+        area ? SDL_Rect{area->x, area->y, area->w, area->h} : SDL_Rect{0, 0, screenW, screenH};
+    const SDL_Rect* clipNow = nullptr;
+    SDL_Rect clipRect{};
+    auto clipTo = [&](const SDL_Rect* r) {
+        if (!r && !clipNow) return;
+        if (r && clipNow && SDL_RectEquals(r, clipNow)) return;
+        if (r) {
+            clipRect = *r;
+            clipNow = &clipRect;
+        } else {
+            clipNow = nullptr;
+        }
+        SDL_RenderSetClipRect(renderer_, clipNow);
+    };
+    if (area) clipTo(&whole);
     for (const DrawCommand& cmd : commands) {
+        if (area) {
+            const PixelRect f = Footprint(cmd, screenW, screenH);
+            if (f.x >= area->x + area->w || f.x + f.w <= area->x || f.y >= area->y + area->h ||
+                f.y + f.h <= area->y || f.w <= 0)
+                continue;
+        }
         Image* img = cmd.sprite ? SpriteImage(cmd.sprite) : cmd.font ? TextImage(cmd) : nullptr;
         if (!img) continue;
         if (cmd.clipped) {
-            const SDL_Rect r{static_cast<int>(std::floor(cx + cmd.clip.left * s)),
-                             static_cast<int>(std::floor(cy - cmd.clip.top * s)),
-                             static_cast<int>(std::ceil(cmd.clip.width() * s)),
-                             static_cast<int>(std::ceil(cmd.clip.height() * s))};
-            SDL_RenderSetClipRect(renderer_, &r);
-            clipping = true;
-        } else if (clipping) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            clipping = false;
+            SDL_Rect r{static_cast<int>(std::floor(cx + cmd.clip.left * s)),
+                       static_cast<int>(std::floor(cy - cmd.clip.top * s)),
+                       static_cast<int>(std::ceil(cmd.clip.width() * s)),
+                       static_cast<int>(std::ceil(cmd.clip.height() * s))};
+            if (area && !SDL_IntersectRect(&r, &whole, &r)) continue;
+            clipTo(&r);
+        } else {
+            clipTo(area ? &whole : nullptr);
         }
         const SDL_Color c{ToByte(cmd.color.r), ToByte(cmd.color.g), ToByte(cmd.color.b),
                           ToByte(cmd.color.a)};
@@ -278,7 +320,22 @@ void SdlRenderer::Render(const std::vector<DrawCommand>& commands, int screenW, 
                 DrawScaledToo(*img, q, c);
         }
     }
-    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+    clipTo(nullptr);
+}
+
+void SdlRenderer::DropTextures(Image& img) {
+    DropScaledOf(&img);
+    if (img.texture) SDL_DestroyTexture(img.texture);
+    img.texture = nullptr;
+}
+
+void SdlRenderer::Rebind(SDL_Renderer* renderer) {
+    for (auto& [s, img] : sprites_)
+        DropTextures(img);
+    for (auto& [k, v] : text_)
+        DropTextures(v.first);
+    renderer_ = renderer;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) {

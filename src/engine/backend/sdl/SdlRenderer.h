@@ -30,6 +30,15 @@ class SdlRenderer final : public Renderer {
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Render(const std::vector<DrawCommand>& commands, int screenW, int screenH) override;
+    // The software renderer draws into pixels that stay put between frames.
+    bool KeepsPicture() const override { return software_; }
+    void RenderAreas(const std::vector<DrawCommand>& commands, int screenW, int screenH,
+                     const std::vector<PixelRect>& areas) override;
+    // Where the last call drew: empty after a whole picture.
+    const std::vector<PixelRect>& lastAreas() const { return lastAreas_; }
+    // Draws with `renderer` from now on (the old one is about to go): every texture is
+    // dropped, the decoded pixels are kept.
+    void Rebind(SDL_Renderer* renderer);
     SDL_Renderer* sdl() const { return renderer_; }
     Color clearColor{0.06f, 0.18f, 0.11f, 1};
 
@@ -57,9 +66,14 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* FullTexture(Image& img);
     void DrawSoftware(Image& img, const Quad& q, SDL_Color color);
     void DrawScaledToo(Image& img, const Quad& q, SDL_Color color);
+    // Draws the commands that reach into `area` (null: all of them), clipped to it.
+    void DrawCommands(const std::vector<DrawCommand>& commands, int screenW, int screenH,
+                      const PixelRect* area);
+    void DropTextures(Image& img);
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    std::vector<PixelRect> lastAreas_;
     std::map<const SpriteAsset*, Image> sprites_;
     using TextKey = std::tuple<const Font*, int, bool, std::string>;
     std::map<TextKey, std::pair<Image, std::list<TextKey>::iterator>> text_;

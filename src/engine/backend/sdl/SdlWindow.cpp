@@ -30,6 +30,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         error = SDL_GetError();
         return nullptr;
     }
+    if (RasterisesOnCpu(w->sdlRenderer_) && !w->DrawIntoWindowSurface()) {
+        error = SDL_GetError();
+        return nullptr;
+    }
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
     w->audio_ = std::make_unique<SdlAudio>();
     return w;
@@ -48,6 +52,7 @@ void SdlWindow::OutputSize(int& w, int& h) const {
 }
 
 bool SdlWindow::PollEvents(Engine& engine) {
+    if (surfaceMode_) FollowSurfaceSize();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     OutputSize(ow, oh);
@@ -108,6 +113,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
 }
 
 void SdlWindow::Present() {
+    if (surfaceMode_) return PresentSurface();
     SDL_RenderPresent(sdlRenderer_);
 }
 

@@ -30,11 +30,21 @@ class SdlWindow final : public PlatformHooks {
 
   private:
     SdlWindow() = default;
+    // Without a graphics card SDL's GL renderer rasterises every frame whole on the CPU;
+    // drawing into the window's own pixels instead, and sending the X server only the
+    // areas that changed, costs a small part of that. Both live in SdlWindowSurface.cpp.
+    static bool RasterisesOnCpu(SDL_Renderer* renderer);
+    bool DrawIntoWindowSurface();
+    void FollowSurfaceSize();
+    void PresentSurface();
+
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
     bool paused_ = false;
+    bool surfaceMode_ = false;
+    int surfaceW_ = 0, surfaceH_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,79 @@
+// The window's drawing target when there is no graphics card: the window's own surface,
+// drawn by SDL's software renderer and sent to the screen only where it changed.
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/backend/sdl/SdlWindow.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool SdlWindow::RasterisesOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+    if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+    if (std::strncmp(info.name, "opengl", 6) != 0) return false;
+    // The GL renderer has made its context current.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    if (!name) return false;
+    const char* n = reinterpret_cast<const char*>(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+        if (std::strstr(n, cpu)) return true;
+    return false;
+}
+
+bool SdlWindow::DrawIntoWindowSurface() {
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = nullptr;
+    // The X server's shared-memory image, not a GL texture that is drawn whole again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface);
+    if (!sdlRenderer_) {
+        Log::Warning(std::string("cannot draw into the window surface: ") + SDL_GetError());
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
+        return sdlRenderer_ != nullptr;
+    }
+    surfaceMode_ = true;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+    return true;
+}
+
+void SdlWindow::FollowSurfaceSize() {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w == surfaceW_ && h == surfaceH_) return;
+    // A resized window has a new surface; the renderer drawing into the old one goes.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+        Log::Error(std::string("cannot follow the window's new size: ") + SDL_GetError());
+        return;
+    }
+    renderer_->Rebind(sdl);
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = sdl;
+    surfaceW_ = surface->w;
+    surfaceH_ = surface->h;
+}
+
+void SdlWindow::PresentSurface() {
+    const std::vector<PixelRect>& areas = renderer_->lastAreas();
+    if (areas.empty()) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(areas.size());
+    for (const PixelRect& a : areas)
+        rects.push_back({a.x, a.y, a.w, a.h});
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace engine
