@@ -177,6 +177,19 @@ void Engine::Step(double unscaledDt) {
     RunSequences();
     tweens_->Step(deltaTime, unscaledDeltaTime);
     RunDestroys();
+    if (!goneSprites_.empty()) {
+        // A page or pop-up went: what only it showed need not stay decoded.
+        if (renderer_) {
+            std::set<const SpriteAsset*> live;
+            std::vector<SpriteWidget*> widgets;
+            for (auto& r : roots_)
+                r->GetComponentsInChildren(widgets);
+            for (SpriteWidget* w : widgets)
+                if (w->sprite) live.insert(w->sprite);
+            renderer_->ReleaseSprites(goneSprites_, live);
+        }
+        goneSprites_.clear();
+    }
     drewLastStep_ = false;
     if (renderer_ && (alwaysDraw || drawNextFrame || drawWhenChanged)) {
         Draw(alwaysDraw || drawNextFrame);
@@ -315,6 +328,8 @@ void Engine::RunSequences() {
 void Engine::DeleteObject(GameObject* obj) {
     std::vector<Component*> all;
     obj->GetComponentsInChildren(all);
+    for (Component* c : all)
+        if (auto* s = dynamic_cast<SpriteWidget*>(c); s && s->sprite) goneSprites_.insert(s->sprite);
     std::vector<ObjRef<Component>> refs(all.begin(), all.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get()) c->OnDestroy();

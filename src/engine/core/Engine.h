@@ -196,6 +196,7 @@ class Engine {
     bool fullFrameRequested_ = false;
     bool drewLastStep_ = false;
     std::vector<DrawCommand> drawn_;  // the picture on the screen
+    std::set<const SpriteAsset*> goneSprites_;  // shown by widgets destroyed this frame
     int drawnWidth_ = 0, drawnHeight_ = 0;
     DrawCost lastDrawCost_;
     bool inSequences_ = false;

@@ -15,6 +15,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class GameObject;
+class PackIndex;
 
 // Several sprites' pixels packed into one image, so that they draw from one texture.
 struct TextureSheet {
@@ -75,7 +76,9 @@ class ResourceStore {
     const std::string& assetsDir() const { return assetsDir_; }
     bool AssetsPresent() const;
 
-    // Every *.png directly under assetsDir/folder, by file stem. Loaded once per folder.
+    // Every *.png directly under assetsDir/folder, by file stem. Loaded once per folder;
+    // only names and sizes are read, and where the packed index has a sprite, where its
+    // pixels are drawn from.
     const std::map<std::string, const SpriteAsset*>& Sprites(const std::string& folder);
     // Every .ogg/.wav under assetsDir/folder, by file stem.
     const std::map<std::string, const AudioClip*>& Clips(const std::string& folder);
@@ -93,6 +96,7 @@ class ResourceStore {
 
   private:
     std::string assetsDir_;
+    std::unique_ptr<PackIndex> packed_;
     std::vector<std::unique_ptr<SpriteAsset>> sprites_;
     std::vector<std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::map<std::string, const SpriteAsset*>> spriteFolders_;

@@ -3,6 +3,7 @@
 // which a Renderer draws. Order: panels by sorting order, starting render queue, depth and
 // creation; inside a panel, widgets by depth, then creation.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,10 @@ class Renderer {
                              const std::vector<PixelRect>& /*areas*/) {
         Render(commands, screenW, screenH);
     }
+    // The sprites of `gone` lost their last widget (their page or pop-up was destroyed):
+    // their pixels can go, unless a sprite of `live` draws from the same file.
+    virtual void ReleaseSprites(const std::set<const SpriteAsset*>& /*gone*/,
+                                const std::set<const SpriteAsset*>& /*live*/) {}
 };
 
 // Every visible widget of the scene, in draw order.

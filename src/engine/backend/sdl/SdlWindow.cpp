@@ -22,15 +22,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_, 480, 270);
-    w->sdlRenderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->sdlRenderer_)
-        w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->sdlRenderer_) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    if (RasterisesOnCpu(w->sdlRenderer_) && !w->DrawIntoWindowSurface()) {
+    if (!w->OpenRenderer()) {
         error = SDL_GetError();
         return nullptr;
     }

@@ -30,9 +30,13 @@ class SdlWindow final : public PlatformHooks {
 
   private:
     SdlWindow() = default;
-    // Without a graphics card SDL's GL renderer rasterises every frame whole on the CPU;
-    // drawing into the window's own pixels instead, and sending the X server only the
-    // areas that changed, costs a small part of that. Both live in SdlWindowSurface.cpp.
+    // Without a graphics card SDL's GL renderer rasterises every frame whole on the CPU,
+    // and starting GL alone costs more than the game's first frame; drawing into the
+    // window's own pixels instead, and sending the X server only the areas that changed,
+    // costs a small part of that. SDL_RENDER_DRIVER still chooses when it is set. These
+    // live in SdlWindowSurface.cpp.
+    bool OpenRenderer();
+    static bool HasGraphicsDevice();
     static bool RasterisesOnCpu(SDL_Renderer* renderer);
     bool DrawIntoWindowSurface();
     void FollowSurfaceSize();

@@ -3,12 +3,44 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Log.h"
 
 namespace engine {
+
+bool SdlWindow::OpenRenderer() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = asked && std::strcmp(asked, "software") == 0;
+    const bool gpu = asked && *asked && !software;
+    if ((software || (!gpu && !HasGraphicsDevice())) && DrawIntoWindowSurface()) return true;
+    sdlRenderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) return false;
+    if (!gpu && RasterisesOnCpu(sdlRenderer_)) {
+        SDL_DestroyRenderer(sdlRenderer_);
+        sdlRenderer_ = nullptr;
+        if (!DrawIntoWindowSurface())
+            sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    }
+    return sdlRenderer_ != nullptr;
+}
+
+bool SdlWindow::HasGraphicsDevice() {
+#ifdef __linux__
+    // A GPU shows as a DRM render node (or NVIDIA's own device); without one Mesa draws on
+    // the CPU. With one the GL renderer is made and asked what draws.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (f.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return std::filesystem::exists("/dev/nvidia0", ec);
+#else
+    return true;
+#endif
+}
 
 bool SdlWindow::RasterisesOnCpu(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -28,16 +60,13 @@ bool SdlWindow::RasterisesOnCpu(SDL_Renderer* renderer) {
 }
 
 bool SdlWindow::DrawIntoWindowSurface() {
-    SDL_DestroyRenderer(sdlRenderer_);
-    sdlRenderer_ = nullptr;
     // The X server's shared-memory image, not a GL texture that is drawn whole again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface);
     if (!sdlRenderer_) {
         Log::Warning(std::string("cannot draw into the window surface: ") + SDL_GetError());
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
-        return sdlRenderer_ != nullptr;
+        return false;
     }
     surfaceMode_ = true;
     surfaceW_ = surface->w;
