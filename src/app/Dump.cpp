@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Layers.h"
+#include "engine/ui/Render.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
 
@@ -62,6 +63,10 @@ std::string BuildDump(engine::Engine& e) {
     j.Key("width").Int(e.screenWidth());
     j.Key("height").Int(e.screenHeight());
     j.Key("designHeight").Int(engine::UIRoot::DesignHeight());
+    // What drawing the current picture costs: one call a quad, a bind at each texture change.
+    const engine::DrawCost cost = engine::CountDrawCost(engine::BuildDrawList(e));
+    j.Key("drawCalls").Int(cost.drawCalls);
+    j.Key("textureBinds").Int(cost.textureBinds);
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,11 +27,7 @@ struct SurfaceFree {
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 Surface LoadRgba(const fs::path& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return nullptr;
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
-    SDL_FreeSurface(loaded);
-    return rgba;
+    return Surface(engine::LoadRgba(path.string()));
 }
 
 Surface Blank(int w, int h) {
@@ -48,78 +43,10 @@ void CopyRect(const SDL_Surface* from, int fx, int fy, int w, int h, SDL_Surface
                     w * 4, static_cast<Uint8*>(to->pixels) + (ty + row) * to->pitch + tx * 4);
 }
 
-struct Config {
-    struct Sheet {
-        std::string name;
-        int width = 0;
-        std::vector<std::string> patterns;
-    };
-    std::vector<Sheet> sheets;
-    std::vector<std::pair<std::string, int>> tiles;
-};
-
-bool ReadConfig(const fs::path& path, Config& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path.string();
-        return false;
-    }
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
-            line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string verb;
-        words >> verb;
-        if (verb == "sheet") {
-            Config::Sheet s;
-            if (!(words >> s.name >> s.width) || s.width < 64) {
-                error = "line " + std::to_string(n) + ": sheet NAME WIDTH";
-                return false;
-            }
-            out.sheets.push_back(s);
-        } else if (verb == "tiles") {
-            const auto last = line.rfind(' ');
-            const std::string name = line.substr(6, last - 6);
-            const int rows = std::atoi(line.c_str() + last + 1);
-            if (rows < 16 || name.find('/') == std::string::npos) {
-                error = "line " + std::to_string(n) + ": tiles Folder/name ROWS";
-                return false;
-            }
-            out.tiles.emplace_back(name, rows);
-        } else if (line.find('/') != std::string::npos && !out.sheets.empty()) {
-            out.sheets.back().patterns.push_back(line);
-        } else {
-            error = "line " + std::to_string(n) + ": not understood: " + line;
-            return false;
-        }
-    }
-    return true;
-}
-
-// "Folder/name" or "Folder/prefix*" to the sprite names it stands for, sorted.
-std::vector<std::string> Expand(const fs::path& textures, const std::string& pattern) {
-    const auto slash = pattern.find('/');
-    const std::string folder = pattern.substr(0, slash), name = pattern.substr(slash + 1);
-    std::vector<std::string> out;
-    if (name.empty() || name.back() != '*') {
-        out.push_back(pattern);
-        return out;
-    }
-    const std::string prefix = name.substr(0, name.size() - 1);
-    std::error_code ec;
-    for (const auto& f : fs::directory_iterator(textures / folder, ec))
-        if (f.path().extension() == ".png" && f.path().stem().string().rfind(prefix, 0) == 0)
-            out.push_back(folder + "/" + f.path().stem().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 constexpr int kBorder = engine::PackIndex::kBorder;
 
-int PackSheet(const fs::path& textures, const fs::path& packed, const Config::Sheet& sheet,
-              std::ostream& index) {
+int PackSheet(const fs::path& textures, const fs::path& packed,
+              const engine::PackConfig::Sheet& sheet, std::ostream& index) {
     struct Piece {
         std::string sprite;
         Surface pixels;
@@ -128,7 +55,7 @@ int PackSheet(const fs::path& textures, const fs::path& packed, const Config::Sh
     };
     std::vector<Piece> pieces;
     for (const std::string& pattern : sheet.patterns)
-        for (const std::string& sprite : Expand(textures, pattern)) {
+        for (const std::string& sprite : engine::PackConfig::Expand(textures.string(), pattern)) {
             Surface s = LoadRgba(textures / (sprite + ".png"));
             if (!s) {
                 std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
@@ -176,9 +103,9 @@ int PackSheet(const fs::path& textures, const fs::path& packed, const Config::Sh
             for (int dx = -kBorder; dx < p.box.w + kBorder; ++dx) {
                 const int sx = std::clamp(p.box.x + dx, 0, from->w - 1);
                 const int sy = std::clamp(p.box.y + dy, 0, from->h - 1);
-                std::copy_n(static_cast<const Uint8*>(from->pixels) + sy * from->pitch + sx * 4, 4,
-                            static_cast<Uint8*>(out->pixels) + (p.y + dy) * out->pitch +
-                                (p.x + dx) * 4);
+                std::copy_n(
+                    static_cast<const Uint8*>(from->pixels) + sy * from->pitch + sx * 4, 4,
+                    static_cast<Uint8*>(out->pixels) + (p.y + dy) * out->pitch + (p.x + dx) * 4);
             }
         index << "sprite\t" << p.sprite << '\t' << file << '\t' << p.x << '\t' << p.y << '\t'
               << p.box.x << '\t' << p.box.y << '\t' << p.box.w << '\t' << p.box.h << '\t'
@@ -230,9 +157,9 @@ int main(int argc, char** argv) {
     }
     const fs::path assets = argv[1], textures = assets / "Textures",
                    packed = assets / engine::PackIndex::kFolder;
-    Config config;
+    engine::PackConfig config;
     std::string error;
-    if (!ReadConfig(argv[2], config, error)) {
+    if (!config.Read(argv[2], error)) {
         std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
         return 2;
     }

@@ -1,5 +1,6 @@
 #include "engine/resources/PackIndex.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,62 @@ bool Ints(const std::vector<std::string>& f, std::size_t from, std::initializer_
 }
 
 }  // namespace
+
+bool PackConfig::Read(const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+            line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(n) + ": " + what;
+            return false;
+        };
+        std::istringstream words(line);
+        std::string verb;
+        words >> verb;
+        if (verb == "sheet") {
+            Sheet s;
+            if (!(words >> s.name >> s.width) || s.width < 64) return fail("sheet NAME WIDTH");
+            sheets.push_back(s);
+        } else if (verb == "tiles") {
+            const auto last = line.rfind(' ');
+            const std::string name = line.substr(6, last > 6 ? last - 6 : 0);
+            int rows = 0;
+            const char* end = line.data() + line.size();
+            auto r = std::from_chars(line.data() + last + 1, end, rows);
+            if (r.ptr != end || rows < 16 || name.find('/') == std::string::npos)
+                return fail("tiles Folder/name ROWS");
+            tiles.emplace_back(name, rows);
+        } else if (line.find('/') != std::string::npos && !sheets.empty()) {
+            sheets.back().patterns.push_back(line);
+        } else {
+            return fail("not understood: " + line);
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> PackConfig::Expand(const std::string& texturesDir,
+                                            const std::string& pattern) {
+    const auto slash = pattern.find('/');
+    const std::string folder = pattern.substr(0, slash), name = pattern.substr(slash + 1);
+    if (name.empty() || name.back() != '*') return {pattern};
+    const std::string prefix = name.substr(0, name.size() - 1);
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& f :
+         std::filesystem::directory_iterator(std::filesystem::path(texturesDir) / folder, ec))
+        if (f.path().extension() == ".png" && f.path().stem().string().rfind(prefix, 0) == 0)
+            out.push_back(folder + "/" + f.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 void PackIndex::Load(const std::string& folder) {
     std::ifstream in(std::filesystem::path(folder) / kFile);

@@ -10,11 +10,29 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/resources/Resources.h"
 
 namespace engine {
+
+// What tools/pack_textures is told to pack (tools/packed_textures.txt).
+struct PackConfig {
+    struct Sheet {
+        std::string name;
+        int width = 0;
+        std::vector<std::string> patterns;  // "Folder/name" or "Folder/prefix*"
+    };
+    std::vector<Sheet> sheets;
+    std::vector<std::pair<std::string, int>> tiles;  // picture, rows a band
+
+    // False with "line N: ..." in `error` for a line that cannot be read.
+    bool Read(const std::string& path, std::string& error);
+    // The sprites a pattern names under `texturesDir`, sorted.
+    static std::vector<std::string> Expand(const std::string& texturesDir,
+                                           const std::string& pattern);
+};
 
 class PackIndex {
   public:
@@ -38,6 +56,7 @@ class PackIndex {
     const Entry* Find(const std::string& sprite) const;
     // Points `sprite` at its packed pixels when the index has it and agrees with its size.
     void Apply(const std::string& folderName, SpriteAsset& sprite) const;
+    const std::map<std::string, Entry>& entries() const { return entries_; }
 
   private:
     std::map<std::string, std::unique_ptr<TextureSheet>> sheets_;

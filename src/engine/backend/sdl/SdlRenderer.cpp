@@ -81,6 +81,14 @@ VisibleBox FindVisibleBox(const SDL_Surface* rgba, int x, int y, int w, int h) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1, opaque};
 }
 
+SDL_Surface* LoadRgba(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return rgba;
+}
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
@@ -122,6 +130,17 @@ std::size_t SdlRenderer::heldBytes() {
     return n;
 }
 
+bool SdlRenderer::Holds(const SpriteAsset* sprite) const {
+    if (!sprite->tiles.empty()) return BandsHeld(sprite) > 0;
+    auto it = files_.find(sprite->sheet ? sprite->sheet->path : sprite->path);
+    return it != files_.end() && it->second.w > 0;
+}
+
+std::size_t SdlRenderer::BandsHeld(const SpriteAsset* sprite) const {
+    auto it = bands_.find(sprite);
+    return it == bands_.end() ? 0 : it->second.decoded.size();
+}
+
 void SdlRenderer::FreeImage(Image& img) {
     DropScaledOf(&img);
     if (img.texture) SDL_DestroyTexture(img.texture);
@@ -130,8 +149,12 @@ void SdlRenderer::FreeImage(Image& img) {
 }
 
 void SdlRenderer::DropScaledOf(const void* owner) {
+    DropScaledIf([owner](const ScaleKey& k) { return std::get<0>(k) == owner; });
+}
+
+void SdlRenderer::DropScaledIf(const std::function<bool(const ScaleKey&)>& drop) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (std::get<0>(it->first) == owner) {
+        if (drop(it->first)) {
             SDL_DestroyTexture(it->second.texture);
             scaledBytes_ -= it->second.bytes;
             scaledLru_.erase(it->second.lru);
@@ -470,6 +493,7 @@ void SdlRenderer::DrawBands(const SpriteAsset* sprite, const Quad& q, SDL_Color 
     for (int r0 = (draw0 - dst.y) / kScaledBandRows * kScaledBandRows; r0 < draw1 - dst.y;
          r0 += kScaledBandRows) {
         const int rows = std::min(kScaledBandRows, dst.h - r0);
+        bands_[sprite].scaledDrawn.insert(1 + r0 / kScaledBandRows);
         SDL_Texture* tex =
             Scaled(sprite, src, dst.w, dst.h, 1 + r0 / kScaledBandRows, [&]() -> SDL_Surface* {
                 SDL_Surface* out =
@@ -495,7 +519,16 @@ void SdlRenderer::SettleBands() {
                 ++it;
             }
         }
+        // So do the scaled bands not drawn, unless this frame drew only a part of the screen.
+        if (lastAreas_.empty()) {
+            const SpriteAsset* owner = sprite;
+            const std::set<int>& drawn = b.scaledDrawn;
+            DropScaledIf([owner, &drawn](const ScaleKey& k) {
+                return std::get<0>(k) == owner && !drawn.count(std::get<7>(k));
+            });
+        }
         b.wanted.clear();
+        b.scaledDrawn.clear();
         b.drawn = false;
     }
 }

@@ -38,6 +38,8 @@ struct VisibleBox {
     bool opaque = false;
 };
 VisibleBox FindVisibleBox(const SDL_Surface* rgba, int x, int y, int w, int h);
+// An image file as RGBA32 pixels (the caller frees them); null when it cannot be read.
+SDL_Surface* LoadRgba(const std::string& path);
 
 class SdlRenderer final : public Renderer {
   public:
@@ -63,9 +65,10 @@ class SdlRenderer final : public Renderer {
 
     // What is held: decoded files (own, sheets, bands), and the scaled copies of the
     // software renderer with their pixels.
-    std::size_t decodedCount() const { return files_.size(); }
-    std::size_t scaledCount() const { return scaled_.size(); }
     std::size_t heldBytes();
+    // Whether any pixels of `sprite` are decoded; how many bands of a banded one.
+    bool Holds(const SpriteAsset* sprite) const;
+    std::size_t BandsHeld(const SpriteAsset* sprite) const;
 
   private:
     struct Image {
@@ -84,16 +87,20 @@ class SdlRenderer final : public Renderer {
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
         bool opaque = false, part = false, ring = false;
     };
+    // A scaled copy: its owner (image or banded sprite), source rectangle, size, band.
+    using ScaleKey = std::tuple<const void*, int, int, int, int, int, int, int>;
     struct Quad {
         float sx, sy, sw, sh;  // source pixels of the sprite
         float dx, dy, dw, dh;  // destination pixels, before turning
         double angle;
         bool flip;
     };
-    // The bands of a tall picture: decoded ones, and the ones in view this frame.
+    // The bands of a tall picture: decoded ones, the ones in view this frame (or next to
+    // it), and the bands of its scaled copy drawn this frame.
     struct Bands {
         std::map<std::size_t, Image> decoded;
         std::set<std::size_t> wanted;
+        std::set<int> scaledDrawn;
         bool drawn = false;
     };
 
@@ -118,6 +125,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* Scaled(const void* owner, const SDL_Rect& src, int dstW, int dstH, int band,
                         const std::function<SDL_Surface*()>& make);
     void DropScaledOf(const void* owner);
+    void DropScaledIf(const std::function<bool(const ScaleKey&)>& drop);
     void DropScaledCopies();
     void EachImage(const std::function<void(Image&)>& fn);
 
@@ -130,7 +138,6 @@ class SdlRenderer final : public Renderer {
     using TextKey = std::tuple<const Font*, int, bool, std::string>;
     std::map<TextKey, std::pair<Image, std::list<TextKey>::iterator>> text_;
     std::list<TextKey> textLru_;
-    using ScaleKey = std::tuple<const void*, int, int, int, int, int, int, int>;
     struct ScaledCopy {
         SDL_Texture* texture;
         std::size_t bytes;
