@@ -92,6 +92,8 @@ TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     std::string json((std::istreambuf_iterator<char>(f)), {});
     EXPECT_NE(json.find("\"frame\":32"), std::string::npos) << json;
     EXPECT_NE(json.find("\"designHeight\":450"), std::string::npos);
+    for (const char* cost : {"\"drawCalls\":", "\"textureBinds\":"})
+        EXPECT_NE(json.find(cost), std::string::npos) << cost << " in the screen part";
     EXPECT_TRUE(fs::exists(dir + "/s.png"));
     EXPECT_TRUE(fs::exists(dir + "/data/prefs.sqlite3"));
 

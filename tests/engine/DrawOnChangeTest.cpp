@@ -205,3 +205,47 @@ TEST_F(DrawOnChange, TheIdleWaitEndsWhenTheNextThingIsDue) {
     EXPECT_DOUBLE_EQ(eng().SecondsUntilDue(0.25), 0.25);
     Time::SetTimeScale(1);
 }
+
+TEST(DrawCost, ABindIsCountedWhereTheTextureChanges) {
+    TextureSheet sheet{"sheet.png", 64, 64};
+    SpriteAsset a, b, own, tall;
+    a.sheet = b.sheet = &sheet;
+    tall.pixelHeight = 300;
+    tall.tiles = {{"t0", 0, 100, 0}, {"t1", 100, 100, 1}, {"t2", 200, 100, 1}};
+    Font font("Arial.ttf");
+    auto sprite = [](const SpriteAsset* s, float v0 = 0, float v1 = 1) {
+        DrawCommand c;
+        c.sprite = s;
+        DrawQuad q;
+        q.v0 = v0;
+        q.v1 = v1;
+        c.quads.push_back(q);
+        return c;
+    };
+    auto text = [&font](const char* t) {
+        DrawCommand c;
+        c.font = &font;
+        c.text = t;
+        c.pixelSize = 20;
+        c.quads.emplace_back();
+        return c;
+    };
+    struct Case {
+        const char* what;
+        std::vector<DrawCommand> list;
+        int calls, binds;
+    };
+    const Case cases[] = {
+        {"two sprites of one sheet", {sprite(&a), sprite(&b), sprite(&a)}, 3, 1},
+        {"a sheet, its own file, the sheet", {sprite(&a), sprite(&own), sprite(&b)}, 3, 3},
+        {"texts are textures of their own", {sprite(&a), text("1"), text("2"), sprite(&b)}, 4, 4},
+        {"the same text twice", {text("00:01"), text("00:01")}, 2, 1},
+        {"a picture in bands, its top two thirds", {sprite(&tall, 0, 0.6f)}, 2, 2},
+        {"nothing", {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const DrawCost cost = CountDrawCost(c.list);
+        EXPECT_EQ(cost.drawCalls, c.calls) << c.what;
+        EXPECT_EQ(cost.textureBinds, c.binds) << c.what;
+    }
+}
