@@ -212,9 +212,8 @@ SdlRenderer::Image* SdlRenderer::FileImage(const std::string& path) {
 }
 
 bool SdlRenderer::SpriteView(const SpriteAsset* sprite, View& v) {
-    if (sprite->sheet) {
-        Image* img = FileImage(sprite->sheet->path);
-        if (!img) return false;
+    // A sheet that cannot be read (logged once) leaves its sprites to their own files.
+    if (Image* img = sprite->sheet ? FileImage(sprite->sheet->path) : nullptr) {
         v = {img,
              sprite->sheetX - sprite->boxX,
              sprite->sheetY - sprite->boxY,
