@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Render.h"
 
 namespace fs = std::filesystem;
 
@@ -79,7 +80,13 @@ class WindowHost final : public ScriptHost {
         e_.Step(1.0 / 60.0);
         w_.Present();
     }
-    bool Screenshot(const std::string& path) override { return w_.SaveScreenshot(path); }
+    // A presented GL frame cannot be read back: the picture is drawn again to be read.
+    bool Screenshot(const std::string& path) override {
+        engine::RenderScene(e_, w_.renderer());
+        const bool ok = w_.SaveScreenshot(path);
+        w_.Present();
+        return ok;
+    }
     void Idle(double seconds) override { engine::RunWindowLoop(e_, w_, {fpsCap_, seconds}); }
 
   private:

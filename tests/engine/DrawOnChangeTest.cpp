@@ -238,8 +238,7 @@ TEST(DrawCost, ABindIsCountedWhereTheTextureChanges) {
     const Case cases[] = {
         {"two sprites of one sheet", {sprite(&a), sprite(&b), sprite(&a)}, 3, 1},
         {"a sheet, its own file, the sheet", {sprite(&a), sprite(&own), sprite(&b)}, 3, 3},
-        {"texts are textures of their own", {sprite(&a), text("1"), text("2"), sprite(&b)}, 4, 4},
-        {"the same text twice", {text("00:01"), text("00:01")}, 2, 1},
+        {"texts come from their own sheet", {sprite(&a), text("1"), text("2"), sprite(&b)}, 4, 3},
         {"a picture in bands, its top two thirds", {sprite(&tall, 0, 0.6f)}, 2, 2},
         {"nothing", {}, 0, 0},
     };

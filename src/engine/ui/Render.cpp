@@ -21,10 +21,6 @@ namespace {
 
 constexpr float kInvisibleAlpha = 0.025f;
 
-bool SameText(const DrawCommand& a, const DrawCommand& b) {
-    return a.font == b.font && a.pixelSize == b.pixelSize && a.bold == b.bold && a.text == b.text;
-}
-
 void Gather(GameObject* o, std::vector<Widget*>& out) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     for (auto& c : o->components())
@@ -352,37 +348,33 @@ std::vector<PixelRect> ChangedAreas(const std::vector<DrawCommand>& before,
 
 DrawCost CountDrawCost(const std::vector<DrawCommand>& commands) {
     DrawCost cost;
-    const void* lastTexture = nullptr;
-    const DrawCommand* lastText = nullptr;
+    const void* last = nullptr;
+    auto use = [&](const void* texture) {
+        ++cost.drawCalls;
+        if (texture != last) ++cost.textureBinds;
+        last = texture;
+    };
+    static const int textSheet = 0;
     for (const DrawCommand& cmd : commands) {
         if (cmd.sprite && !cmd.sprite->tiles.empty()) {
             // Every band in a quad's rows is a texture of its own.
             for (const DrawQuad& q : cmd.quads) {
                 const int rows = cmd.sprite->pixelHeight;
-                const float top = std::min(q.v0, q.v1) * rows, bottom = std::max(q.v0, q.v1) * rows;
-                for (const SpriteTile& t : cmd.sprite->tiles) {
-                    if (t.y >= bottom || t.y + t.height <= top) continue;
-                    ++cost.drawCalls;
-                    if (lastTexture != &t) ++cost.textureBinds;
-                    lastTexture = &t;
-                }
+                const float top = std::min(q.v0, q.v1) * rows;
+                const float bottom = std::max(q.v0, q.v1) * rows;
+                for (const SpriteTile& t : cmd.sprite->tiles)
+                    if (t.y < bottom && t.y + t.height > top) use(&t);
             }
-            lastText = nullptr;
             continue;
         }
-        const void* texture =
-            cmd.sprite
-                ? (cmd.sprite->sheet ? static_cast<const void*>(cmd.sprite->sheet) : cmd.sprite)
-                : cmd.font;
+        const void* texture = cmd.sprite
+                                  ? (cmd.sprite->sheet ? static_cast<const void*>(cmd.sprite->sheet)
+                                                       : static_cast<const void*>(cmd.sprite))
+                              : cmd.font ? &textSheet
+                                         : nullptr;
         if (!texture) continue;
-        // Each text is drawn from a texture of its own.
-        const bool same = cmd.font ? lastText && SameText(*lastText, cmd) : texture == lastTexture;
-        for (std::size_t i = 0; i < cmd.quads.size(); ++i) {
-            ++cost.drawCalls;
-            if (i == 0 && !same) ++cost.textureBinds;
-        }
-        lastTexture = texture;
-        lastText = cmd.font ? &cmd : nullptr;
+        for (std::size_t i = 0; i < cmd.quads.size(); ++i)
+            use(texture);
     }
     return cost;
 }

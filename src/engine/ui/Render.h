@@ -62,8 +62,10 @@ std::vector<PixelRect> ChangedAreas(const std::vector<DrawCommand>& before,
                                     const std::vector<DrawCommand>& after, int screenW,
                                     int screenH);
 
-// What a picture costs the renderer: one draw call a quad, and a texture bind wherever a
-// quad draws from another texture than the quad before it.
+// What a picture costs the renderer, counted as a GPU draws it: one draw call a quad, and a
+// texture bind wherever a quad draws from another texture than the quad before it. A sheet
+// is one texture for all its sprites, every text comes from the one text sheet, and each
+// band of a banded picture is a texture.
 struct DrawCost {
     int drawCalls = 0;
     int textureBinds = 0;

@@ -17,6 +17,8 @@ namespace engine {
 
 namespace {
 constexpr std::size_t kMaxTextImages = 512;
+// The GPU's text sheet, and the clear pixels round each text in it.
+constexpr int kTextSheetW = 1024, kTextSheetH = 1024, kTextGap = 2;
 // Scaled copies kept for the software renderer: a table and its dialogs fit many times.
 constexpr std::size_t kMaxScaledBytes = 96u << 20;
 // A picture in bands is scaled this many rows of the result at a time.
@@ -99,6 +101,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderer::~SdlRenderer() {
     DropScaledCopies();
     EachImage([this](Image& img) { FreeImage(img); });
+    FreeImage(textSheet_.image);
 }
 
 void SdlRenderer::EachImage(const std::function<void(Image&)>& fn) {
@@ -123,6 +126,7 @@ void SdlRenderer::DropScaledCopies() {
 
 std::size_t SdlRenderer::heldBytes() {
     std::size_t n = scaledBytes_;
+    if (textSheet_.image.texture) n += std::size_t{kTextSheetW} * kTextSheetH * 4;
     EachImage([&n](Image& img) {
         n += Bytes(img.surface);
         if (img.texture) n += static_cast<std::size_t>(img.w) * img.h * 4;
@@ -277,6 +281,16 @@ SdlRenderer::Image* SdlRenderer::TextImage(const DrawCommand& cmd) {
     SDL_Surface* s =
         face ? TTF_RenderUTF8_Blended(face, cmd.text.c_str(), SDL_Color{255, 255, 255, 255})
              : nullptr;
+    if (!software_ && s) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = nullptr;
+        if (rgba && PlaceText(slot.first, rgba))
+            SDL_FreeSurface(rgba);
+        else
+            s = rgba;  // too big for the sheet: a texture of its own
+        if (!s) return slot.first.w > 0 ? &slot.first : nullptr;
+    }
     if (!MakeImage(slot.first, s)) slot.first = Image{};
     Image* result = slot.first.w > 0 ? &slot.first : nullptr;
     while (text_.size() > kMaxTextImages) {
@@ -287,6 +301,57 @@ SdlRenderer::Image* SdlRenderer::TextImage(const DrawCommand& cmd) {
         textLru_.pop_back();
     }
     return result;
+}
+
+bool SdlRenderer::PlaceText(Image& img, SDL_Surface* rgba) {
+    const int w = rgba->w + 2 * kTextGap, h = rgba->h + 2 * kTextGap;
+    if (w > kTextSheetW || h > kTextSheetH) return false;
+    TextSheet& sheet = textSheet_;
+    if (!sheet.image.texture) {
+        sheet.image.texture = ReadyTexture(SDL_CreateTexture(
+            renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, kTextSheetW, kTextSheetH));
+        if (!sheet.image.texture) return false;
+        sheet.image.w = kTextSheetW;
+        sheet.image.h = kTextSheetH;
+    }
+    if (sheet.x + w > kTextSheetW) {
+        sheet.x = 0;
+        sheet.y += sheet.shelf;
+        sheet.shelf = 0;
+    }
+    if (sheet.y + h > kTextSheetH) {
+        // Full: the sheet is filled again from the top; the texts placed so far are made
+        // again as they are drawn. Their old places are overwritten only after the draws
+        // already queued that read them (SDL flushes those before updating a texture).
+        for (auto it = text_.begin(); it != text_.end();) {
+            if (it->second.first.textX >= 0) {
+                textLru_.erase(it->second.second);
+                it = text_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        sheet.x = sheet.y = sheet.shelf = 0;
+    }
+    // The text with its clear gap, so filtering at its edge reads nothing of a neighbour.
+    SDL_Surface* padded = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!padded) return false;
+    SDL_FillRect(padded, nullptr, 0);
+    SDL_Rect at{kTextGap, kTextGap, rgba->w, rgba->h};
+    SDL_SetSurfaceBlendMode(rgba, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(rgba, nullptr, padded, &at);
+    const SDL_Rect place{sheet.x, sheet.y, w, h};
+    const bool ok =
+        SDL_UpdateTexture(sheet.image.texture, &place, padded->pixels, padded->pitch) == 0;
+    SDL_FreeSurface(padded);
+    if (!ok) return false;
+    img.w = img.boxW = rgba->w;
+    img.h = img.boxH = rgba->h;
+    img.textX = sheet.x + kTextGap;
+    img.textY = sheet.y + kTextGap;
+    sheet.x += w;
+    sheet.shelf = std::max(sheet.shelf, h);
+    return true;
 }
 
 SDL_Texture* SdlRenderer::Scaled(const void* owner, const SDL_Rect& src, int dstW, int dstH,
@@ -591,7 +656,10 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
         View v;
         if (!bands) {
             Image* text = cmd.font && !cmd.sprite ? TextImage(cmd) : nullptr;
-            if (text)
+            if (text && text->textX >= 0)
+                v = {&textSheet_.image, text->textX, text->textY, text->w, text->h, 0, 0,
+                     text->w,           text->h,     false,       true,    false};
+            else if (text)
                 v = {text,       0,          0,          text->w,    text->h,
                      text->boxX, text->boxY, text->boxW, text->boxH, text->opaque};
             else if (!cmd.sprite || !SpriteView(cmd.sprite, v))

@@ -77,6 +77,13 @@ class SdlRenderer final : public Renderer {
         int w = 0, h = 0;
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;  // the part with any opacity
         bool opaque = false;
+        int textX = -1, textY = 0;  // a text's place in the text sheet (GPU only)
+    };
+    // On a GPU every text is drawn from one sheet, filled as texts come and emptied when
+    // full, so that a row of labels binds one texture.
+    struct TextSheet {
+        Image image;
+        int x = 0, y = 0, shelf = 0;
     };
     // What a sprite's quad draws from: sprite pixel (x, y) is pixel (x + offX, y + offY) of
     // `img`. A `part` of an image (a sheet, a band) draws only its box of it, a sheet's
@@ -109,6 +116,8 @@ class SdlRenderer final : public Renderer {
     View Standalone(const SpriteAsset* sprite, const View& inSheet);
     Image* TextImage(const DrawCommand& cmd);
     bool MakeImage(Image& img, SDL_Surface* loaded);
+    // Places a text's pixels in the text sheet; false when it cannot.
+    bool PlaceText(Image& img, SDL_Surface* rgba);
     void FreeImage(Image& img);
     SDL_Texture* FullTexture(Image& img);
     void DrawSoftware(const View& v, const Quad& q, SDL_Color color, const SpriteAsset* sprite);
@@ -138,6 +147,7 @@ class SdlRenderer final : public Renderer {
     using TextKey = std::tuple<const Font*, int, bool, std::string>;
     std::map<TextKey, std::pair<Image, std::list<TextKey>::iterator>> text_;
     std::list<TextKey> textLru_;
+    TextSheet textSheet_;
     struct ScaledCopy {
         SDL_Texture* texture;
         std::size_t bytes;
