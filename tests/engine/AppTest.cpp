@@ -161,29 +161,34 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
-// Under a display (Xvfb) the window opens and shows the scene. The X and D-Bus client
-// libraries keep a few allocations until exit, so leak reports are off for this one run.
+// Under a display (Xvfb) the window opens and shows the scene, drawn into the window's
+// surface as a machine without a GPU does, and with GL when asked for (Mesa draws that on
+// the CPU here). The X and D-Bus client libraries keep a few allocations until exit, so leak
+// reports are off for these runs.
 TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string dir = MakeTempDir("fennick-bin");
-    const std::string shot = dir + "/window.png";
-    // The player's own loop runs a while before the picture is read back.
-    const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
-    const RunResult r =
-        Binary("--data-dir " + dir + "/data --script " + s,
-               "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-               "xvfb-run -a -s '-screen 0 1280x720x24'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    SDL_Surface* png = IMG_Load(shot.c_str());
-    ASSERT_NE(png, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(png);
-    EXPECT_EQ(rgba->w, 1280);
-    std::set<Uint32> colours;
-    const auto* px = static_cast<const Uint32*>(rgba->pixels);
-    for (int i = 0; i < rgba->w * rgba->h; i += 97)
-        colours.insert(px[i]);
-    SDL_FreeSurface(rgba);
-    EXPECT_GT(colours.size(), 50u) << "the first-launch help is drawn, not an empty window";
-    fs::remove_all(dir);
+    for (const char* driver : {"", "SDL_RENDER_DRIVER=opengl "}) {
+        SCOPED_TRACE(driver);
+        const std::string dir = MakeTempDir("fennick-bin");
+        const std::string shot = dir + "/window.png";
+        // The player's own loop runs a while before the picture is read back.
+        const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
+        const RunResult r = Binary("--data-dir " + dir + "/data --script " + s,
+                                   std::string("env -u SDL_VIDEODRIVER ") + driver +
+                                       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                       "xvfb-run -a -s '-screen 0 1280x720x24'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(png);
+        EXPECT_EQ(rgba->w, 1280);
+        std::set<Uint32> colours;
+        const auto* px = static_cast<const Uint32*>(rgba->pixels);
+        for (int i = 0; i < rgba->w * rgba->h; i += 97)
+            colours.insert(px[i]);
+        SDL_FreeSurface(rgba);
+        EXPECT_GT(colours.size(), 50u) << "the first-launch help is drawn, not an empty window";
+        fs::remove_all(dir);
+    }
 }

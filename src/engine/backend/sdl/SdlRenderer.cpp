@@ -289,9 +289,8 @@ SdlRenderer::Image* SdlRenderer::TextImage(const DrawCommand& cmd) {
             SDL_FreeSurface(rgba);
         else
             s = rgba;  // too big for the sheet: a texture of its own
-        if (!s) return slot.first.w > 0 ? &slot.first : nullptr;
     }
-    if (!MakeImage(slot.first, s)) slot.first = Image{};
+    if (slot.first.textX < 0 && !MakeImage(slot.first, s)) slot.first = Image{};
     Image* result = slot.first.w > 0 ? &slot.first : nullptr;
     while (text_.size() > kMaxTextImages) {
         auto old = text_.find(textLru_.back());
