@@ -8,7 +8,7 @@
 //   3. Update of every started, enabled component of an active object (creation order)
 //   4. timed sequences
 //   5. tweens
-//   6. deferred destroys
+//   6. deferred destroys (then the renderer frees the pixels only their widgets showed)
 //   7. draw (only when a renderer is attached and the frame is to be drawn)
 // A component added during a frame gets its Start at the next frame.
 //
