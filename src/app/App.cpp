@@ -13,6 +13,7 @@
 #include "app/Script.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/backend/sdl/SdlWindow.h"
+#include "engine/backend/sdl/WindowLoop.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/Render.h"
 
 namespace fs = std::filesystem;
 
@@ -48,7 +50,8 @@ class HeadlessHost final : public ScriptHost {
 
 class WindowHost final : public ScriptHost {
   public:
-    WindowHost(engine::Engine& e, engine::SdlWindow& w) : e_(e), w_(w) {}
+    WindowHost(engine::Engine& e, engine::SdlWindow& w, int fpsCap)
+        : e_(e), w_(w), fpsCap_(fpsCap) {}
     engine::Engine& engine() override { return e_; }
     // Scripts run at fixed 1/60 s steps in a window too, so they replay exactly.
     void Frame() override {
@@ -57,34 +60,20 @@ class WindowHost final : public ScriptHost {
         e_.Step(1.0 / 60.0);
         w_.Present();
     }
-    bool Screenshot(const std::string& path) override { return w_.SaveScreenshot(path); }
+    // A presented GL frame cannot be read back: the picture is drawn again to be read.
+    bool Screenshot(const std::string& path) override {
+        engine::RenderScene(e_, w_.renderer());
+        const bool ok = w_.SaveScreenshot(path);
+        w_.Present();
+        return ok;
+    }
+    void Idle(double seconds) override { engine::RunWindowLoop(e_, w_, {fpsCap_, seconds}); }
 
   private:
     engine::Engine& e_;
     engine::SdlWindow& w_;
+    int fpsCap_;
 };
-
-void RunWindow(engine::Engine& e, engine::SdlWindow& w, int fpsCap) {
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!e.quitRequested()) {
-        const bool open = w.PollEvents(e);
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double dt = (now - last) / freq;
-        last = now;
-        e.drawNextFrame = true;
-        e.Step(dt);
-        w.Present();
-        if (!open) break;
-        int cap = fpsCap;
-        if (e.targetFrameRate > 0 && (cap <= 0 || e.targetFrameRate < cap)) cap = e.targetFrameRate;
-        if (cap > 0) {
-            const double spent = (SDL_GetPerformanceCounter() - now) / freq;
-            const double budget = 1.0 / cap;
-            if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000));
-        }
-    }
-}
 
 // Applies the remembered size and full-screen state (unless --size asked for one), then shows
 // the window; the screen size is known before the scene is built.
@@ -207,7 +196,7 @@ int RunApp(int argc, const char* const* argv) {
         engine::Log::Debug("assets: " + assets);
         std::unique_ptr<ScriptHost> host;
         if (window)
-            host = std::make_unique<WindowHost>(e, *window);
+            host = std::make_unique<WindowHost>(e, *window, opt.fps);
         else
             host = std::make_unique<HeadlessHost>(e);
         BuildScene(true);
@@ -217,7 +206,7 @@ int RunApp(int argc, const char* const* argv) {
                 status = 1;
             }
         } else {
-            RunWindow(e, *window, opt.fps);
+            engine::RunWindowLoop(e, *window, {opt.fps, -1});
         }
         // The window's last size reaches the disk even when the game saved nothing after it.
         if (window) e.prefs().Flush();

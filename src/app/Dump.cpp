@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Layers.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Render.h"
 #include "engine/ui/UIRoot.h"
 #include "engine/ui/Widget.h"
 
@@ -101,6 +102,10 @@ std::string BuildDump(engine::Engine& e) {
     j.Key("height").Int(e.screenHeight());
     j.Key("designHeight").Int(engine::UIRoot::DesignHeight());
     j.Key("dpi").Number(e.dpi());
+    // What drawing the current picture costs: one call a quad, a bind at each texture change.
+    const engine::DrawCost cost = engine::CountDrawCost(engine::BuildDrawList(e));
+    j.Key("drawCalls").Int(cost.drawCalls);
+    j.Key("textureBinds").Int(cost.textureBinds);
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);

@@ -24,8 +24,7 @@ void AttachGame(engine::GameObject* uiRoot) {
         return std::nullopt;
     };
     d.page = []() -> std::optional<std::string> {
-        if (PageBase* p = PageBase::CurPage())
-            return p->gameObject()->name;
+        if (PageBase* p = PageBase::CurPage()) return p->gameObject()->name;
         return std::nullopt;
     };
     d.pops = [] {

@@ -36,6 +36,7 @@ const std::map<std::string, Spec>& Specs() {
         {"quit", {Kind::Quit, 0, 0, false}},
         {"dump", {Kind::Dump, 0, 0, true}},
         {"screenshot", {Kind::Screenshot, 0, 0, true}},
+        {"idle", {Kind::Idle, 1, 1, false}},
     };
     return specs;
 }
@@ -101,9 +102,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                     verb + " takes " + std::to_string(spec.minNums) +
                     (spec.maxNums != spec.minNums ? " to " + std::to_string(spec.maxNums) : "") +
                     " numbers, not " + std::to_string(n));
-            if (spec.kind == Kind::Wait && (cmd.nums[0] < 0 || cmd.nums[0] > kMaxWaitSeconds))
-                return fail("wait takes 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
-                            " seconds");
+            if ((spec.kind == Kind::Wait || spec.kind == Kind::Idle) &&
+                (cmd.nums[0] < 0 || cmd.nums[0] > kMaxWaitSeconds))
+                return fail(verb + " takes 0 to " +
+                            std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds");
             if (spec.kind == Kind::Drag && n == 5 &&
                 (cmd.nums[4] < 1 || cmd.nums[4] > 10000 || cmd.nums[4] != std::floor(cmd.nums[4])))
                 return fail("drag STEPS must be a whole number from 1 to 10000");
@@ -111,6 +113,11 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         out.push_back(std::move(cmd));
     }
     return true;
+}
+
+void ScriptHost::Idle(double seconds) {
+    for (long i = std::lround(seconds * 60.0); i > 0; --i)
+        Frame();
 }
 
 namespace Gesture {
@@ -169,6 +176,9 @@ bool RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std
             case Kind::Wait:
                 for (long i = std::lround(n[0] * 60.0); i > 0; --i)
                     host.Frame();
+                break;
+            case Kind::Idle:
+                host.Idle(n[0]);
                 break;
             case Kind::Tap:
                 Gesture::Tap(host, n[0], n[1]);

@@ -3,6 +3,8 @@
 // design units (origin at the screen centre, y up).
 //   wait SECONDS | tap X Y | doubletap X Y | press X Y | move X Y | release X Y
 //   drag X1 Y1 X2 Y2 [STEPS] | back | pause | resume | quit | dump FILE | screenshot FILE
+//   idle SECONDS (a window runs its own frame loop for that long, as it does for a player;
+//   headless it is the same as wait)
 #include <string>
 #include <vector>
 
@@ -24,7 +26,8 @@ struct ScriptCommand {
         Resume,
         Quit,
         Dump,
-        Screenshot
+        Screenshot,
+        Idle
     };
     Kind kind;
     int line = 0;
@@ -42,6 +45,8 @@ class ScriptHost {
     virtual engine::Engine& engine() = 0;
     virtual void Frame() = 0;
     virtual bool Screenshot(const std::string& path) = 0;
+    // `seconds` of the app left to itself; by default fixed frames, as `wait` runs.
+    virtual void Idle(double seconds);
 };
 
 // The pointer and key gestures of the script language, shared with the test fixture. Each

@@ -58,7 +58,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"dump\n", "line 1: dump needs a file name"},
           Case{"drag 0 0 1 1 0\n", "line 1: drag STEPS must be a whole number from 1 to 10000"},
           Case{"wait -1\n", "line 1: wait takes 0 to 86400 seconds"},
-          Case{"wait 1e300\n", "line 1: wait takes 0 to 86400 seconds"}}) {
+          Case{"wait 1e300\n", "line 1: wait takes 0 to 86400 seconds"},
+          Case{"idle -2\n", "line 1: idle takes 0 to 86400 seconds"}}) {
         std::vector<ScriptCommand> cmds;
         std::string err;
         EXPECT_FALSE(ParseScript(c.text, cmds, err));
@@ -85,14 +86,16 @@ TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
 TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     const std::string dir = MakeTempDir("fennick-bin");
     const std::string dump = dir + "/d.json";
-    const std::string ok =
-        WriteScript(dir, "wait 0.5\ntap 0 0\ndump " + dump + "\nscreenshot " + dir + "/s.png\n");
+    const std::string ok = WriteScript(
+        dir, "wait 0.25\nidle 0.25\ntap 0 0\ndump " + dump + "\nscreenshot " + dir + "/s.png\n");
     RunResult r = Binary("--headless --data-dir " + dir + "/data --seed 3 --script " + ok);
     EXPECT_EQ(r.status, 0) << r.err;
     std::ifstream f(dump);
     std::string json((std::istreambuf_iterator<char>(f)), {});
     EXPECT_NE(json.find("\"frame\":32"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"designHeight\":450,\"dpi\":160}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"designHeight\":450,\"dpi\":160,"), std::string::npos) << json;
+    for (const char* cost : {"\"drawCalls\":", "\"textureBinds\":"})
+        EXPECT_NE(json.find(cost), std::string::npos) << cost << " in the screen part";
     EXPECT_TRUE(fs::exists(dir + "/s.png"));
     EXPECT_TRUE(fs::exists(dir + "/data/prefs.sqlite3"));
 
@@ -100,7 +103,7 @@ TEST(Binary, HeadlessScriptRunsDumpsAndFailsOnALineItCannotRun) {
     EXPECT_EQ(r.status, 0) << r.err;
     std::ifstream f420(dump);
     json.assign(std::istreambuf_iterator<char>(f420), {});
-    EXPECT_NE(json.find("\"dpi\":420}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"dpi\":420,"), std::string::npos) << json;
 
     const std::string bad = WriteScript(dir, "wait 0.1\ndump " + dir + "/no/such/dir/d.json\n");
     r = Binary("--headless --data-dir " + dir + "/data --script " + bad);
@@ -192,28 +195,34 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
-// Under a display (Xvfb) the window opens and shows the scene. The X and D-Bus client
-// libraries keep a few allocations until exit, so leak reports are off for this one run.
+// Under a display (Xvfb) the window opens and shows the scene, drawn into the window's
+// surface as a machine without a GPU does, and with GL when asked for (Mesa draws that on
+// the CPU here). The X and D-Bus client libraries keep a few allocations until exit, so leak
+// reports are off for these runs.
 TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    const std::string dir = MakeTempDir("fennick-bin");
-    const std::string shot = dir + "/window.png";
-    const std::string s = WriteScript(dir, "wait 1\nscreenshot " + shot + "\nquit\n");
-    const RunResult r =
-        Binary("--data-dir " + dir + "/data --script " + s,
-               "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-               "xvfb-run -a -s '-screen 0 1280x720x24'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    SDL_Surface* png = IMG_Load(shot.c_str());
-    ASSERT_NE(png, nullptr);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(png);
-    EXPECT_EQ(rgba->w, 1280);
-    std::set<Uint32> colours;
-    const auto* px = static_cast<const Uint32*>(rgba->pixels);
-    for (int i = 0; i < rgba->w * rgba->h; i += 97)
-        colours.insert(px[i]);
-    SDL_FreeSurface(rgba);
-    EXPECT_GT(colours.size(), 50u) << "the first-launch help is drawn, not an empty window";
-    fs::remove_all(dir);
+    for (const char* driver : {"", "SDL_RENDER_DRIVER=opengl "}) {
+        SCOPED_TRACE(driver);
+        const std::string dir = MakeTempDir("fennick-bin");
+        const std::string shot = dir + "/window.png";
+        // The player's own loop runs a while before the picture is read back.
+        const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
+        const RunResult r = Binary("--data-dir " + dir + "/data --script " + s,
+                                   std::string("env -u SDL_VIDEODRIVER ") + driver +
+                                       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
+                                       "xvfb-run -a -s '-screen 0 1280x720x24'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        SDL_Surface* png = IMG_Load(shot.c_str());
+        ASSERT_NE(png, nullptr);
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(png);
+        EXPECT_EQ(rgba->w, 1280);
+        std::set<Uint32> colours;
+        const auto* px = static_cast<const Uint32*>(rgba->pixels);
+        for (int i = 0; i < rgba->w * rgba->h; i += 97)
+            colours.insert(px[i]);
+        SDL_FreeSurface(rgba);
+        EXPECT_GT(colours.size(), 50u) << "the first-launch help is drawn, not an empty window";
+        fs::remove_all(dir);
+    }
 }

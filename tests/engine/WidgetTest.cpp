@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/EngineTestUtil.h"
 #include "engine/resources/Resources.h"
@@ -177,4 +178,40 @@ TEST_F(WidgetTest, ScrollViewDragsWithMomentumAndSpringsBackInsideThePanel) {
     app->RunSeconds(3);
     EXPECT_NEAR(sv->localPosition.y, 0, 0.5);
     EXPECT_GT(settled, 0);
+}
+
+// The packed index is read where it enters: a line it cannot read, or a sprite whose record
+// does not fit it, is logged and that sprite is drawn from its own file; so is a sprite
+// whose sheet cannot be read.
+TEST(PackedIndex, BadRecordsAndAMissingSheetLeaveSpritesToTheirOwnFiles) {
+    AssetsDir assets;
+    const fs::path packed = fs::path(assets.path()) / "Packed";
+    fs::create_directories(packed);
+    std::ofstream(packed / "index.txt") << "# test\n"
+                                        << "sheet\tgone.png\t64\t64\n"
+                                        << "sprite\tBox/red\tgone.png\t2\t2\t0\t0\t40\t20\t1\n"
+                                        << "sprite\tBox/tall\tgone.png\t2\t2\t0\t0\t10\t99\t1\n"
+                                        << "sprite\tBox/x\tgone.png\tnot numbers\n";
+    auto o = HeadlessApp::Options::Bare();
+    o.assetsDir = assets.path();
+    HeadlessApp app(o);
+    const auto& box = app.engine().resources().Sprites("Textures/Box");
+    const SpriteAsset* red = box.at("red");
+    const SpriteAsset* tall = box.at("tall");
+    ASSERT_NE(red->sheet, nullptr);
+    EXPECT_EQ(red->sheetX, 2);
+    EXPECT_EQ(tall->sheet, nullptr) << "a box taller than the sprite is refused";
+    std::size_t errors = 0;
+    for (const auto& line : app.LogLines(LogLevel::Error))
+        errors += line.find("packed texture index") != std::string::npos;
+    EXPECT_EQ(errors, 2u) << "the unreadable line and the misfit";
+
+    GameObject* go = GameObject::Create("red", app.uiRoot());
+    auto* w = go->AddComponent<SpriteWidget>();
+    w->sprite = red;
+    w->SetSize(800, 480);
+    SDL_Surface* s = app.backend().Draw().surface();
+    const auto* px = static_cast<const Uint8*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * 4;
+    EXPECT_EQ(px[0], 255) << "drawn from its own file although its sheet is missing";
+    EXPECT_EQ(px[1], 0);
 }

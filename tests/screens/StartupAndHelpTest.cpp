@@ -1,12 +1,15 @@
 // First and later launches, and the help pop-up in both its forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/CommonSetting.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "screens/HelpPop.h"
 #include "screens/ScreenFixture.h"
 #include "shell/GameRoot.h"
+#include "shell/Res.h"
 #include "shell/Settings.h"
 
 namespace {
@@ -152,3 +155,39 @@ TEST_F(ScreenTest, TheRulesScrollMarkerFollowsThePicture) {
 }
 
 }  // namespace
+
+// The rules picture is 1520 x 4036 pixels, 24.5 MB decoded: the help holds only the bands in
+// view and next to them, also while it scrolls all the way down, and lets all of it go when
+// it closes.
+TEST_F(StartupTest, TheRulesPictureHoldsOnlyWhatIsInViewAndGoesWithTheHelp) {
+    Launch(MakeTempDir());
+    engine::Headless& screen = app().backend();
+    screen.DrawEveryFrame(true);
+    app().RunFrames(2);
+    engine::SdlRenderer& r = screen.Draw().renderer();
+    const engine::SpriteAsset* rules = Res::SpriteGet("HelpScreen", "help Content");
+    ASSERT_NE(rules, nullptr);
+    ASSERT_EQ(rules->tiles.size(), 16u) << "the rules picture is kept in bands";
+    EXPECT_LE(r.BandsHeld(rules), 4u) << "the top of the picture only";
+    const std::size_t atFirst = r.heldBytes();
+
+    engine::GameObject* part = app().Find("HelpPop/bg/introductionPanelGo/PartOne");
+    ASSERT_NE(part, nullptr);
+    std::size_t bands = 0, bytes = 0;
+    for (int step = 0; step < 45; ++step) {
+        part->localPosition.y += 40;
+        app().RunFrames(1);
+        bands = std::max(bands, r.BandsHeld(rules));
+        bytes = std::max(bytes, r.heldBytes());
+    }
+    EXPECT_LE(bands, 5u) << "bands out of view are let go while scrolling";
+    EXPECT_LT(bytes, atFirst + (4u << 20)) << "what is held does not grow with what was seen";
+
+    TapObj("HelpPop/bg/btnMenu");
+    app().RunFrames(2);
+    EXPECT_EQ(app().Find("HelpPop"), nullptr);
+    EXPECT_FALSE(r.Holds(rules)) << "the help's pictures go with it";
+    EXPECT_FALSE(r.Holds(Res::SpriteGet("HelpScreen", "help_bg")));
+    EXPECT_TRUE(r.Holds(Res::SpriteGet("MenuScreen", "bg_homepage")));
+    screen.DrawEveryFrame(false);
+}

@@ -182,10 +182,50 @@ void Engine::Step(double unscaledDt) {
     RunSequences();
     tweens_->Step(deltaTime, unscaledDeltaTime);
     RunDestroys();
-    if (renderer_ && (alwaysDraw || drawNextFrame)) {
-        Draw();
+    if (!goneSprites_.empty()) {
+        // A page or pop-up went: what only it showed need not stay decoded.
+        if (renderer_) {
+            std::set<const SpriteAsset*> live;
+            std::vector<SpriteWidget*> widgets;
+            for (auto& r : roots_)
+                r->GetComponentsInChildren(widgets);
+            for (SpriteWidget* w : widgets)
+                if (w->sprite) live.insert(w->sprite);
+            renderer_->ReleaseSprites(goneSprites_, live);
+        }
+        goneSprites_.clear();
+    }
+    drewLastStep_ = false;
+    if (renderer_ && (alwaysDraw || drawNextFrame || drawWhenChanged)) {
+        Draw(alwaysDraw || drawNextFrame);
         drawNextFrame = false;
     }
+}
+
+double Engine::SecondsUntilDue(double atMost) const {
+    if (drewLastStep_ || !pointerQueue_.empty() || !keyQueue_.empty() || !appQueue_.empty() ||
+        !destroyObjects_.empty() || !destroyComponents_.empty())
+        return 0;
+    for (const Component* c : pendingStart_)
+        if (c->isActiveAndEnabled()) return 0;
+    double due = std::min(atMost, tweens_->SecondsUntilDue(timeScale));
+    for (const SeqRecord& r : sequences_) {
+        if (!r.h || !r.owner || r.ownerAlive.expired()) continue;
+        const GameObject* go = r.owner->gameObject();
+        if (!go || !go->activeInHierarchy()) continue;
+        const auto& p = r.h.promise();
+        switch (p.clock) {
+            case WaitClock::Frame:
+                return 0;
+            case WaitClock::Scaled:
+                if (timeScale > 0) due = std::min(due, p.remaining / timeScale);
+                break;
+            case WaitClock::Realtime:
+                due = std::min(due, p.remaining);
+                break;
+        }
+    }
+    return std::max(0.0, due);
 }
 
 void Engine::RunInput() {
@@ -357,6 +397,8 @@ bool Engine::FastForward(const GameObject* root, int maxEnds) {
 void Engine::DeleteObject(GameObject* obj) {
     std::vector<Component*> all;
     obj->GetComponentsInChildren(all);
+    for (Component* c : all)
+        if (auto* s = dynamic_cast<SpriteWidget*>(c); s && s->sprite) goneSprites_.insert(s->sprite);
     std::vector<ObjRef<Component>> refs(all.begin(), all.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get()) c->OnDestroy();
@@ -391,8 +433,24 @@ void Engine::RunDestroys() {
     }
 }
 
-void Engine::Draw() {
-    RenderScene(*this, *renderer_);
+void Engine::Draw(bool whole) {
+    std::vector<DrawCommand> list = BuildDrawList(*this);
+    const int w = screenWidth(), h = screenHeight();
+    whole = whole || fullFrameRequested_ || w != drawnWidth_ || h != drawnHeight_;
+    if (!whole && SameDrawing(list, drawn_)) return;
+    if (whole || !renderer_->KeepsPicture()) {
+        renderer_->Render(list, w, h);
+    } else {
+        const std::vector<PixelRect> areas = ChangedAreas(drawn_, list, w, h);
+        if (areas.empty()) return;
+        renderer_->RenderAreas(list, w, h, areas);
+    }
+    lastDrawCost_ = CountDrawCost(list);
+    drawn_ = std::move(list);
+    drawnWidth_ = w;
+    drawnHeight_ = h;
+    fullFrameRequested_ = false;
+    drewLastStep_ = true;
 }
 
 void WaitAwaiter::await_suspend(Sequence::Handle h) const noexcept {

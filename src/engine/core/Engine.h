@@ -8,9 +8,14 @@
 //   3. Update of every started, enabled component of an active object (creation order)
 //   4. timed sequences
 //   5. tweens
-//   6. deferred destroys
+//   6. deferred destroys (then the renderer frees the pixels only their widgets showed)
 //   7. draw (only when a renderer is attached and the frame is to be drawn)
 // A component added during a frame gets its Start at the next frame.
+//
+// Drawing: a player's window draws a frame only when its picture differs from the one on
+// the screen (drawWhenChanged), and then, where the renderer keeps its picture, only the
+// areas that changed. Nothing needs to flag a change: the draw list of every frame is
+// compared with the last one drawn. Scripts, tests and benchmarks ask for every frame.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -24,6 +29,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
+#include "engine/ui/Render.h"
 
 namespace engine {
 
@@ -31,7 +37,6 @@ class TweenManager;
 class ResourceStore;
 class PrefStore;
 class AudioSystem;
-class Renderer;
 class UICamera;
 
 struct EngineConfig {
@@ -76,6 +81,19 @@ class Engine {
     bool drawNextFrame = false;  // draw phase runs only when this is set (or a renderer
                                  // is attached with alwaysDraw)
     bool alwaysDraw = false;
+    // With a renderer attached, also draw whenever the picture changed.
+    bool drawWhenChanged = false;
+    // The picture on the screen was lost (a window uncovered, a target recreated): the next
+    // frame draws all of it.
+    void RequestFullFrame() { fullFrameRequested_ = true; }
+    // Whether the last Step drew, and what the picture of the last drawn frame cost.
+    bool drewLastStep() const { return drewLastStep_; }
+    const DrawCost& lastDrawCost() const { return lastDrawCost_; }
+    // How long from now the next Step has anything to do that is known in advance: 0 while
+    // something moves (a tween runs, the last frame drew, a component waits for its Start),
+    // the time until the next sequence wakes, otherwise `atMost`. Updates that count down
+    // by themselves are not seen: a caller waits at most as long as their timing allows.
+    double SecondsUntilDue(double atMost) const;
 
     // Input, queued for the next frame's input phase.
     void QueuePointer(PointerEvent e);
@@ -104,7 +122,10 @@ class Engine {
     PrefStore& prefs() { return *prefs_; }
     AudioSystem& audio() { return *audio_; }
 
-    void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+    void SetRenderer(Renderer* renderer) {
+        renderer_ = renderer;
+        fullFrameRequested_ = true;
+    }
     Renderer* renderer() const { return renderer_; }
     void SetPlatformHooks(PlatformHooks* hooks) { hooks_ = hooks; }
 
@@ -166,7 +187,7 @@ class Engine {
     // Resumes record i; drops it when it has finished or its owner stopped it.
     void ResumeSequence(std::size_t i);
     void RunDestroys();
-    void Draw();
+    void Draw(bool whole);
     void DeleteObject(GameObject* obj);
 
     EngineConfig config_;
@@ -189,6 +210,12 @@ class Engine {
     std::vector<std::string> urls_;
     std::vector<std::function<void()>> shutdownHooks_;
     bool quitRequested_ = false;
+    bool fullFrameRequested_ = false;
+    bool drewLastStep_ = false;
+    std::vector<DrawCommand> drawn_;  // the picture on the screen
+    std::set<const SpriteAsset*> goneSprites_;  // shown by widgets destroyed this frame
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    DrawCost lastDrawCost_;
     bool inSequences_ = false;
     bool componentsDirty_ = false;
     std::uint64_t objectIds_ = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/resources/PackIndex.h"
 
 namespace engine {
 
@@ -47,7 +48,9 @@ int Font::LineHeight(int size, bool bold) {
     return f ? TTF_FontHeight(f) : size;
 }
 
-ResourceStore::ResourceStore(std::string assetsDir) : assetsDir_(std::move(assetsDir)) {
+ResourceStore::ResourceStore(std::string assetsDir)
+    : assetsDir_(std::move(assetsDir)), packed_(std::make_unique<PackIndex>()) {
+    if (!assetsDir_.empty()) packed_->Load((fs::path(assetsDir_) / PackIndex::kFolder).string());
     if (TTF_Init() == 0)
         ttf_ = true;
     else
@@ -106,6 +109,7 @@ const std::map<std::string, const SpriteAsset*>& ResourceStore::Sprites(const st
         }
         s->width = s->pixelWidth / 2.f;
         s->height = s->pixelHeight / 2.f;
+        packed_->Apply(fs::path(folder).filename().string() + "/" + s->name, *s);
         table[s->name] = s.get();
         sprites_.push_back(std::move(s));
     }

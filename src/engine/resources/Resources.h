@@ -15,12 +15,37 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class GameObject;
+class PackIndex;
+
+// Several sprites' pixels packed into one image, so that they draw from one texture.
+struct TextureSheet {
+    std::string path;
+    int width = 0, height = 0;
+};
+
+// A band of rows of a tall picture, kept in a file of its own so that only the bands in
+// view need decoding. The file holds `above` rows more on top and one more below (where
+// the picture has them), so that filtering across a band's edge reads true neighbours.
+struct SpriteTile {
+    std::string path;
+    int y = 0, height = 0;  // the picture's rows this band stands for
+    int above = 0;
+};
 
 struct SpriteAsset {
     std::string name;
     std::string path;
     int pixelWidth = 0, pixelHeight = 0;
     float width = 0, height = 0;  // design units
+    // Where the pixels come from when not from `path`: the sprite's visible box placed at
+    // (sheetX, sheetY) of a sheet, or bands of a tall picture, top to bottom.
+    const TextureSheet* sheet = nullptr;
+    int sheetX = 0, sheetY = 0;
+    std::vector<SpriteTile> tiles;
+    // For sheet and tiled sprites, known from the pack index: the box of pixels with any
+    // opacity (w 0: none) and whether every pixel is opaque.
+    int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
+    bool opaque = false;
 };
 
 // A TrueType face opened at the pixel sizes asked for (cached).
@@ -51,7 +76,9 @@ class ResourceStore {
     const std::string& assetsDir() const { return assetsDir_; }
     bool AssetsPresent() const;
 
-    // Every *.png directly under assetsDir/folder, by file stem. Loaded once per folder.
+    // Every *.png directly under assetsDir/folder, by file stem. Loaded once per folder;
+    // only names and sizes are read, and where the packed index has a sprite, where its
+    // pixels are drawn from.
     const std::map<std::string, const SpriteAsset*>& Sprites(const std::string& folder);
     // Every .ogg/.wav under assetsDir/folder, by file stem.
     const std::map<std::string, const AudioClip*>& Clips(const std::string& folder);
@@ -69,6 +96,7 @@ class ResourceStore {
 
   private:
     std::string assetsDir_;
+    std::unique_ptr<PackIndex> packed_;
     std::vector<std::unique_ptr<SpriteAsset>> sprites_;
     std::vector<std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::map<std::string, const SpriteAsset*>> spriteFolders_;

@@ -117,6 +117,21 @@ int TweenManager::RunningCount(const GameObject* target) const {
     return n;
 }
 
+double TweenManager::SecondsUntilDue(float timeScale) const {
+    double due = 1e9;
+    for (auto& t : tweens_) {
+        if (t->killed_) continue;
+        const GameObject* go = t->target_.Get();
+        if (!go || !go->activeInHierarchy()) continue;
+        const double rate = t->realtime_ ? 1.0 : timeScale;
+        if (rate <= 0) continue;
+        const double wait = (t->delay_ - t->elapsed_) / rate;
+        if (wait <= 0) return 0;
+        due = std::min(due, wait);
+    }
+    return due;
+}
+
 namespace {
 
 float Lerp(float a, float b, float t) {

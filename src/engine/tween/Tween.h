@@ -78,6 +78,9 @@ class TweenManager {
     void StopAll(GameObject* target, bool includeChildren = false);
     void StopAllGlobal();
     int RunningCount(const GameObject* target) const;
+    // Seconds until a tween of an active object moves: 0 while one runs, its delay left
+    // while all wait, a very long time when none would move at this time scale.
+    double SecondsUntilDue(float timeScale) const;
     std::size_t size() const { return tweens_.size(); }
 
     // For Engine::FastForward: the running tween on an object `inside` accepts that ends

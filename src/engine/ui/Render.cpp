@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
@@ -162,6 +163,212 @@ std::vector<DrawCommand> BuildDrawList(const Engine& engine) {
             LabelCommands(*l, m, screenScale, std::move(base), out);
     }
     return out;
+}
+
+bool SameDrawing(const DrawCommand& a, const DrawCommand& b) {
+    if (a.sprite != b.sprite || a.font != b.font || a.pixelSize != b.pixelSize ||
+        a.bold != b.bold || !(a.color == b.color) || a.clipped != b.clipped ||
+        a.quads.size() != b.quads.size() || a.text != b.text)
+        return false;
+    if (a.clipped && (a.clip.left != b.clip.left || a.clip.right != b.clip.right ||
+                      a.clip.top != b.clip.top || a.clip.bottom != b.clip.bottom))
+        return false;
+    for (std::size_t i = 0; i < a.quads.size(); ++i) {
+        const DrawQuad &p = a.quads[i], &q = b.quads[i];
+        for (int k = 0; k < 4; ++k)
+            if (!(p.corner[k] == q.corner[k])) return false;
+        if (p.u0 != q.u0 || p.v0 != q.v0 || p.u1 != q.u1 || p.v1 != q.v1) return false;
+    }
+    return true;
+}
+
+bool SameDrawing(const std::vector<DrawCommand>& a, const std::vector<DrawCommand>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!SameDrawing(a[i], b[i])) return false;
+    return true;
+}
+
+PixelRect Footprint(const DrawCommand& cmd, int screenW, int screenH) {
+    if (cmd.quads.empty()) return {};
+    float l = cmd.quads[0].corner[0].x, r = l, b = cmd.quads[0].corner[0].y, t = b;
+    for (const DrawQuad& q : cmd.quads)
+        for (const Vec2& c : q.corner) {
+            l = std::min(l, c.x);
+            r = std::max(r, c.x);
+            b = std::min(b, c.y);
+            t = std::max(t, c.y);
+        }
+    if (cmd.clipped) {
+        l = std::max(l, cmd.clip.left);
+        r = std::min(r, cmd.clip.right);
+        b = std::max(b, cmd.clip.bottom);
+        t = std::min(t, cmd.clip.top);
+        if (r <= l || t <= b) return {};
+    }
+    const float s = static_cast<float>(screenW) / UIRoot::kManualWidth;
+    // Two pixels more on each side: filtering and rounding reach a little past the bounds.
+    const int x0 = std::max(0, static_cast<int>(std::floor(screenW / 2.f + l * s)) - 2);
+    const int x1 = std::min(screenW, static_cast<int>(std::ceil(screenW / 2.f + r * s)) + 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(screenH / 2.f - t * s)) - 2);
+    const int y1 = std::min(screenH, static_cast<int>(std::ceil(screenH / 2.f - b * s)) + 2);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+std::size_t HashCommand(const DrawCommand& c) {
+    std::size_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&c.sprite, sizeof c.sprite);
+    mix(&c.font, sizeof c.font);
+    mix(c.text.data(), c.text.size());
+    mix(&c.pixelSize, sizeof c.pixelSize);
+    mix(&c.color, sizeof c.color);
+    for (const DrawQuad& q : c.quads)
+        mix(&q, sizeof q);
+    return h;
+}
+
+// Positions in `seq` (values -1 skipped) of a longest strictly increasing subsequence.
+std::vector<bool> LongestIncreasing(const std::vector<int>& seq) {
+    std::vector<int> tails, tailAt, prev(seq.size(), -1);
+    for (std::size_t i = 0; i < seq.size(); ++i) {
+        if (seq[i] < 0) continue;
+        auto it = std::lower_bound(tails.begin(), tails.end(), seq[i]);
+        const auto k = static_cast<std::size_t>(it - tails.begin());
+        if (it == tails.end()) {
+            tails.push_back(seq[i]);
+            tailAt.push_back(static_cast<int>(i));
+        } else {
+            *it = seq[i];
+            tailAt[k] = static_cast<int>(i);
+        }
+        prev[i] = k > 0 ? tailAt[k - 1] : -1;
+    }
+    std::vector<bool> in(seq.size(), false);
+    for (int i = tailAt.empty() ? -1 : tailAt.back(); i >= 0; i = prev[static_cast<std::size_t>(i)])
+        in[static_cast<std::size_t>(i)] = true;
+    return in;
+}
+
+long long Area(const PixelRect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Merges rectangles that overlap, or whose union wastes little, so that few remain.
+std::vector<PixelRect> Merge(std::vector<PixelRect> rects, int screenW, int screenH) {
+    const PixelRect screen{0, 0, screenW, screenH};
+    constexpr std::size_t kMany = 48;
+    if (rects.size() > kMany) {
+        PixelRect all = rects[0];
+        for (const PixelRect& r : rects)
+            all = Union(all, r);
+        rects = {all};
+    }
+    for (bool merged = true; merged && rects.size() > 1;) {
+        merged = false;
+        for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const PixelRect u = Union(rects[i], rects[j]);
+                if (Area(u) <= (Area(rects[i]) + Area(rects[j])) * 5 / 4 + 1024) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    long long total = 0;
+    for (const PixelRect& r : rects)
+        total += Area(r);
+    if (total * 5 > Area(screen) * 3) return {screen};
+    return rects;
+}
+
+}  // namespace
+
+std::vector<PixelRect> ChangedAreas(const std::vector<DrawCommand>& before,
+                                    const std::vector<DrawCommand>& after, int screenW,
+                                    int screenH) {
+    // Pair each new command with an equal old one, in order; the pairs that keep their
+    // order draw the same pixels as before, unless something changed on top or beneath,
+    // which the footprints of the rest cover.
+    std::unordered_multimap<std::size_t, std::size_t> old;
+    old.reserve(before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        old.emplace(HashCommand(before[i]), i);
+    std::vector<bool> used(before.size(), false);
+    std::vector<int> match(after.size(), -1);
+    for (std::size_t j = 0; j < after.size(); ++j) {
+        auto [lo, hi] = old.equal_range(HashCommand(after[j]));
+        std::size_t best = before.size();
+        for (auto it = lo; it != hi; ++it)
+            if (!used[it->second] && it->second < best && SameDrawing(before[it->second], after[j]))
+                best = it->second;
+        if (best < before.size()) {
+            used[best] = true;
+            match[j] = static_cast<int>(best);
+        }
+    }
+    const std::vector<bool> kept = LongestIncreasing(match);
+    std::vector<bool> oldKept(before.size(), false);
+    for (std::size_t j = 0; j < after.size(); ++j)
+        if (kept[j]) oldKept[static_cast<std::size_t>(match[j])] = true;
+    std::vector<PixelRect> rects;
+    auto add = [&](const DrawCommand& c) {
+        const PixelRect r = Footprint(c, screenW, screenH);
+        if (r.w > 0 && r.h > 0) rects.push_back(r);
+    };
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (!oldKept[i]) add(before[i]);
+    for (std::size_t j = 0; j < after.size(); ++j)
+        if (!kept[j]) add(after[j]);
+    if (rects.empty()) return {};
+    return Merge(std::move(rects), screenW, screenH);
+}
+
+DrawCost CountDrawCost(const std::vector<DrawCommand>& commands) {
+    DrawCost cost;
+    const void* last = nullptr;
+    auto use = [&](const void* texture) {
+        ++cost.drawCalls;
+        if (texture != last) ++cost.textureBinds;
+        last = texture;
+    };
+    static const int textSheet = 0;
+    for (const DrawCommand& cmd : commands) {
+        if (cmd.sprite && !cmd.sprite->tiles.empty()) {
+            // Every band in a quad's rows is a texture of its own.
+            for (const DrawQuad& q : cmd.quads) {
+                const int rows = cmd.sprite->pixelHeight;
+                const float top = std::min(q.v0, q.v1) * rows;
+                const float bottom = std::max(q.v0, q.v1) * rows;
+                for (const SpriteTile& t : cmd.sprite->tiles)
+                    if (t.y < bottom && t.y + t.height > top) use(&t);
+            }
+            continue;
+        }
+        const void* texture = cmd.sprite
+                                  ? (cmd.sprite->sheet ? static_cast<const void*>(cmd.sprite->sheet)
+                                                       : static_cast<const void*>(cmd.sprite))
+                              : cmd.font ? &textSheet
+                                         : nullptr;
+        if (!texture) continue;
+        for (std::size_t i = 0; i < cmd.quads.size(); ++i)
+            use(texture);
+    }
+    return cost;
 }
 
 void RenderScene(Engine& engine, Renderer& renderer) {

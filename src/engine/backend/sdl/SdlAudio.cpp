@@ -23,6 +23,8 @@ SdlAudio::SdlAudio() {
 
 SdlAudio::~SdlAudio() {
     if (ok_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
         Mix_HaltChannel(-1);
         for (auto& [path, chunk] : chunks_)
             if (chunk) Mix_FreeChunk(chunk);
@@ -41,8 +43,25 @@ Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
     return c;
 }
 
+void SdlAudio::PlayMusic(int source, const AudioClip& clip) {
+    if (source == musicSource_ && clip.path == musicPath_ && Mix_PausedMusic()) {
+        Mix_ResumeMusic();
+        return;
+    }
+    Stop(source);
+    if (clip.path != musicPath_) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(clip.path.c_str());
+        musicPath_ = music_ ? clip.path : std::string();
+        if (!music_) Log::Warning("cannot load music " + clip.path + ": " + Mix_GetError());
+    }
+    if (music_ && Mix_PlayMusic(music_, -1) == 0) musicSource_ = source;
+}
+
 void SdlAudio::Play(int source, const AudioClip& clip, bool loop) {
     if (!ok_) return;
+    if (loop) return PlayMusic(source, clip);
     auto it = channels_.find(source);
     if (it != channels_.end() && Mix_Paused(it->second) && Mix_Playing(it->second)) {
         Mix_Resume(it->second);
@@ -57,11 +76,16 @@ void SdlAudio::Play(int source, const AudioClip& clip, bool loop) {
 
 void SdlAudio::Pause(int source) {
     if (!ok_) return;
+    if (source == musicSource_) Mix_PauseMusic();
     if (auto it = channels_.find(source); it != channels_.end()) Mix_Pause(it->second);
 }
 
 void SdlAudio::Stop(int source) {
     if (!ok_) return;
+    if (source == musicSource_) {
+        Mix_HaltMusic();
+        musicSource_ = 0;
+    }
     if (auto it = channels_.find(source); it != channels_.end()) {
         Mix_HaltChannel(it->second);
         channels_.erase(it);
@@ -70,6 +94,7 @@ void SdlAudio::Stop(int source) {
 
 bool SdlAudio::IsPlaying(int source) const {
     if (!ok_) return false;
+    if (source == musicSource_) return Mix_PlayingMusic() && !Mix_PausedMusic();
     auto it = channels_.find(source);
     return it != channels_.end() && Mix_Playing(it->second) && !Mix_Paused(it->second);
 }

@@ -28,11 +28,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
         error = SDL_GetError();
         return nullptr;
     }
-    w->sdlRenderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!w->sdlRenderer_)
-        w->sdlRenderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!w->sdlRenderer_) {
+    if (!w->OpenRenderer()) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -58,6 +54,7 @@ void SdlWindow::OutputSize(int& w, int& h) const {
 }
 
 bool SdlWindow::PollEvents(Engine& engine) {
+    if (surfaceMode_) FollowSurfaceSize();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     OutputSize(ow, oh);
@@ -147,6 +144,7 @@ bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
 }
 
 void SdlWindow::Present() {
+    if (surfaceMode_) return PresentSurface();
     SDL_RenderPresent(sdlRenderer_);
 }
 

@@ -23,11 +23,6 @@ union SDL_Event;
 
 namespace engine {
 
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const PixelRect&) const = default;
-};
-
 class SdlWindow final : public PlatformHooks {
   public:
     ~SdlWindow() override;
@@ -81,6 +76,17 @@ class SdlWindow final : public PlatformHooks {
     // Pause, resume, quit and low-memory notices from window and system events; true when
     // `ev` was one of them.
     bool QueueLifecycle(const SDL_Event& ev, Engine& engine);
+    // Without a graphics card SDL's GL renderer rasterises every frame whole on the CPU,
+    // and starting GL alone costs more than the game's first frame; drawing into the
+    // window's own pixels instead, and sending the X server only the areas that changed,
+    // costs a small part of that. SDL_RENDER_DRIVER still chooses when it is set. These
+    // live in SdlWindowSurface.cpp.
+    bool OpenRenderer();
+    static bool HasGraphicsDevice();
+    static bool RasterisesOnCpu(SDL_Renderer* renderer);
+    bool DrawIntoWindowSurface();
+    void FollowSurfaceSize();
+    void PresentSurface();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
@@ -88,6 +94,8 @@ class SdlWindow final : public PlatformHooks {
     std::unique_ptr<SdlAudio> audio_;
     bool paused_ = false;
     bool quitting_ = false;
+    bool surfaceMode_ = false;
+    int surfaceW_ = 0, surfaceH_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// The frame loop of a player's window. It steps the engine only when there is something to
+// do and sleeps in between: at the frame rate while anything moves, at the idle tick while
+// the picture is still (the Updates that count down by themselves, such as the table's
+// clock and the background-sound timer, need nothing finer), and it wakes for input at
+// once. A frame that changes nothing is neither drawn nor presented.
+namespace engine {
+
+class Engine;
+class SdlWindow;
+
+struct WindowLoopOptions {
+    int fpsCap = 0;       // frames per second at most; 0: the engine's target, or 60
+    double seconds = -1;  // return after this long; negative: when the app quits
+};
+
+// Seconds between the steps of a still screen: below the engine's longest step (0.1 s), so
+// no time is lost, and often enough for a clock that shows whole seconds.
+inline constexpr double kIdleTick = 1.0 / 12;
+
+// False once the window was closed.
+bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& options);
+
+}  // namespace engine
