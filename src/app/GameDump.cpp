@@ -2,6 +2,7 @@
 // application root.
 #include "app/Dump.h"
 #include "app/Json.h"
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "rules/StepAction.h"
 #include "shell/GameRoot.h"
@@ -46,7 +47,7 @@ void WriteGame(JsonWriter& j) {
     j.Key("stock");
     WriteCards(j, page->washedCardsList);
     j.Key("columns").BeginArray();
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         WriteCards(j, *page->Column(c));
     j.EndArray();
     j.Key("foundation");
@@ -54,7 +55,7 @@ void WriteGame(JsonWriter& j) {
     j.Key("selection");
     WriteCards(j, page->SelectedCardsList);
     j.Key("movable").BeginArray();
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         j.Int(page->AbleToMove(c));
     j.EndArray();
     j.Key("undo").BeginArray();

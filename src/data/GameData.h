@@ -22,7 +22,8 @@ class GameData {
     // Deck order of the current deal (104 entries after a shuffle); stored as text.
     std::vector<PokerCardsForRestart> PokerCardsListForRestart;
     std::optional<std::string> PokerCardsForRestartStringList;
-    // Saved board: list 0 the stock, 1-10 the columns 0-9, 11 the foundation; stored as text.
+    // Saved board: Board::Lists lists (the stock, the columns, the foundation); stored as
+    // text.
     std::vector<std::vector<PokerCardOptions>> PokerCardOptionsLists;
     // The undo list. The game page and the record share one list object while a saved
     // game is played, so it is held by shared pointer (never null after construction).

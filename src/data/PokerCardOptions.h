@@ -10,8 +10,8 @@
 struct PokerCardOptions {
     int Id = 0;  // index of the card in its list
     Suit CardSuit = Suit::Spade;
-    int CardNumber = 0;         // 1 (Ace) to 13 (King)
-    int CardColumn = 0;         // -2 stock, 0-9 column, 11 foundation
+    int CardNumber = 0;         // Board::Ace to Board::King
+    int CardColumn = 0;         // a place code (data/Board.h)
     engine::Vec3 CardPosition;  // resting local position on the card layer
     bool Isback = false;        // face down
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Board.h"
 #include "device/Debugger.h"
 
 namespace {
 
 bool CardFits(int number, Suit suit) {
     const int s = static_cast<int>(suit);
-    return number >= 1 && number <= 13 && s >= 0 && s <= 3;
+    return number >= Board::Ace && number <= Board::King && s >= static_cast<int>(Suit::Spade) &&
+           s <= static_cast<int>(Suit::Diamond);
 }
 
 // Far beyond any table; a stored position out here was not written by a game.
@@ -20,18 +22,12 @@ bool PositionFits(const engine::Vec3& p) {
            std::fabs(p.z) <= kMaxPosition;
 }
 
-int ColumnCodeOfList(std::size_t list) {
-    if (list == 0) return -2;
-    if (list <= 10) return static_cast<int>(list) - 1;
-    return 11;
-}
-
 }  // namespace
 
 bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>& lists) {
     std::size_t total = 0;
     for (std::size_t n = 0; n < lists.size(); ++n) {
-        if (n > 11 && !lists[n].empty()) {
+        if (n >= Board::Lists && !lists[n].empty()) {
             Debugger::Error("Saved board: cards in list {0}", n);
             return false;
         }
@@ -52,7 +48,7 @@ bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>&
                                 card.CardPosition.y, n);
                 return false;
             }
-            if (card.CardColumn != ColumnCodeOfList(n)) {
+            if (card.CardColumn != Board::PlaceOfList(static_cast<int>(n))) {
                 Debugger::Error("Saved board: card with column {0} in list {1}", card.CardColumn,
                                 n);
                 return false;
@@ -60,8 +56,8 @@ bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>&
         }
         total += lists[n].size();
     }
-    if (total != CardTotal) {
-        Debugger::Error("Saved board: {0} cards instead of {1}", total, CardTotal);
+    if (total != Board::Cards) {
+        Debugger::Error("Saved board: {0} cards instead of {1}", total, Board::Cards);
         return false;
     }
     return true;
@@ -69,8 +65,8 @@ bool SavedGameCheck::BoardFits(const std::vector<std::vector<PokerCardOptions>>&
 
 int SavedGameCheck::DropBadSteps(std::vector<StepAction>& steps) {
     const auto bad = [](const StepAction& s) {
-        return s.From < -2 || s.From > 9 || s.To < -1 || s.To > 11 || s.CardCount < 0 ||
-               s.CardCount > CardTotal;
+        return s.From < Board::Stock || s.From >= Board::Columns || s.To < Board::NoColumn ||
+               s.To > Board::Foundation || s.CardCount < 0 || s.CardCount > Board::Cards;
     };
     const auto first = std::find_if(steps.begin(), steps.end(), bad);
     if (first == steps.end()) return 0;
@@ -83,7 +79,7 @@ int SavedGameCheck::DropBadSteps(std::vector<StepAction>& steps) {
 
 bool SavedGameCheck::RestartListFits(const std::vector<PokerCardsForRestart>& deck) {
     // Any other length is the ordinary "no deal to replay".
-    if (deck.size() != CardTotal) return false;
+    if (deck.size() != Board::Cards) return false;
     for (const PokerCardsForRestart& card : deck)
         if (!CardFits(card.CardNumber, card.CardSuit)) {
             Debugger::Error("Replay deck: card {0} of suit {1}", card.CardNumber,

@@ -1,4 +1,5 @@
 // The deck of each variant, the shuffle and the recorded deal order.
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "data/SavedGameCheck.h"
 #include "engine/core/Random.h"
@@ -47,7 +48,7 @@ void GamePage::InitialCards() {
     const int mode = GameData::Instance().playMode;
     auto suitRuns = [&](Suit suit, int times) {
         for (int t = 0; t < times; ++t)
-            for (int n = 1; n <= 13; ++n)
+            for (int n = Board::Ace; n <= Board::King; ++n)
                 if (PokerCard* card = MakeCard(suit, n)) initialCardsList.push_back(card);
     };
     switch (mode) {
@@ -70,17 +71,21 @@ void GamePage::InitialCards() {
 }
 
 void GamePage::WashCards() {
-    if (initialCardsList.size() != 104) return;
+    if (initialCardsList.size() != Board::Cards) return;
     GameData& data = GameData::Instance();
-    for (int k = 0; k < 104; ++k) {
+    for (int k = 0; k < Board::Cards; ++k) {
         const int n = static_cast<int>(initialCardsList.size());
         const int r = engine::Random::Range(0, n);
         PokerCard* c = initialCardsList[static_cast<std::size_t>(r)];
-        c->SetCurrentDepth(5 * k);
-        c->CardColumn = -2;
+        c->SetCurrentDepth(Board::DepthStep * k);
+        c->CardColumn = Board::Stock;
         c->CardIndex = k;
-        // The bottom 50 show as five piles of ten; the 54 of the opening deal lie together.
-        const float dx = k < 50 ? 4.f * static_cast<float>(k / 10) : 20.f;
+        // The bottom 50 show as five piles of ten, one per stock deal; the 54 of the opening
+        // deal lie together on the last pile's place.
+        constexpr int kStockCards = Board::Cards - Board::OpeningDealCards;
+        constexpr int kPiles = kStockCards / Board::Columns;
+        const int pile = k < kStockCards ? k / Board::Columns : kPiles;
+        const float dx = StockPileStep * static_cast<float>(pile);
         c->PlaceAt(thirdEndPos - engine::Vec3{dx, 0, 0});
         data.PokerCardsListForRestart.push_back({c->CardNumber, c->CardSuit});
         washedCardsList.push_back(c);
@@ -90,11 +95,11 @@ void GamePage::WashCards() {
 
 void GamePage::InitialRestartCards() {
     const auto& deck = GameData::Instance().PokerCardsListForRestart;
-    for (std::size_t k = 0; k < deck.size() && k < 104; ++k) {
+    for (std::size_t k = 0; k < deck.size() && k < Board::Cards; ++k) {
         PokerCard* c = MakeCard(deck[k].CardSuit, deck[k].CardNumber);
         if (!c) continue;
-        c->SetCurrentDepth(5 * (static_cast<int>(k) + 1));
-        c->CardColumn = -2;
+        c->SetCurrentDepth(Board::DepthStep * (static_cast<int>(k) + 1));
+        c->CardColumn = Board::Stock;
         c->CardIndex = static_cast<int>(k);
         washedCardsList.push_back(c);
     }

@@ -1,4 +1,5 @@
 // Hints: the useful moves on the table, shown one at a time over a dimmed table.
+#include "data/Board.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -22,7 +23,7 @@ void GamePage::Hint() {
             return;
         }
         SetMaskShown(maskForCheck, true);
-        GetAllOpenCardInAColumn(-2);
+        GetAllOpenCardInAColumn(Board::Stock);
         if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("hint");
         return;
     }
@@ -36,7 +37,7 @@ void GamePage::Hint() {
 
 void GamePage::OperateHint() {
     HintObjList.clear();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < Board::Columns; ++i) {
         const CardList* source = Column(i);
         const int runStart = AbleToMove(i);
         // A stale or missing run mark means there is nothing sound to suggest here.
@@ -45,7 +46,7 @@ void GamePage::OperateHint() {
             continue;
         const PokerCard* R = (*source)[static_cast<std::size_t>(runStart)];
         const PokerCard* S = source->back();
-        for (int j = 0; j < 10; ++j) {
+        for (int j = 0; j < Board::Columns; ++j) {
             if (j == i) continue;
             const CardList* target = Column(j);
             if (target->empty()) {
@@ -56,8 +57,9 @@ void GamePage::OperateHint() {
             if (targetRun < 0 || targetRun >= static_cast<int>(target->size())) continue;
             const PokerCard* T = target->back();
             const PokerCard* U = (*target)[static_cast<std::size_t>(targetRun)];
-            if (T->CardSuit == R->CardSuit && U->CardNumber == 13 && R->CardNumber != 13 &&
-                R->CardNumber >= T->CardNumber - 1 && S->CardNumber < T->CardNumber)
+            if (T->CardSuit == R->CardSuit && U->CardNumber == Board::King &&
+                R->CardNumber != Board::King && R->CardNumber >= T->CardNumber - 1 &&
+                S->CardNumber < T->CardNumber)
                 HintObjList.emplace_back(i, j);
             else if (T->CardNumber == R->CardNumber + 1)
                 HintObjList.emplace_back(i, j);
@@ -88,7 +90,7 @@ void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect) {
             if (iseffect) card->SetDoScale(true);
             checkedCardsList.push_back(card);
         }
-    } else if (column == -2 && !washedCardsList.empty()) {
+    } else if (column == Board::Stock && !washedCardsList.empty()) {
         PokerCard* top = washedCardsList.back();
         top->SetIsChecking(true);
         top->SetScaleEffect(true);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
@@ -31,12 +32,16 @@ void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
     } else {
         checkHint = false;
         SetMaskShown(maskForSelect, false);
-        if (thispokercard) OnPlayerReleased(thispokercard->CardColumn, -1, true, false, true);
+        if (thispokercard)
+            OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
+                             /*cantmovecancelselect=*/false, /*click=*/true);
     }
 }
 
 void GamePage::OnPlayerRelease(PokerCard* thispokercard) {
-    if (thispokercard) OnPlayerReleased(thispokercard->CardColumn, -1, true, false, false);
+    if (thispokercard)
+        OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
+                         /*cantmovecancelselect=*/false, /*click=*/false);
 }
 
 void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
@@ -49,7 +54,8 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
 
     if (cardColumn == s && !dragged) {
         for (PokerCard* card : SelectedCardsList) {
-            if (card->CurrentDepth() < 350) card->SetCurrentDepth(card->CurrentDepth() + 350);
+            if (card->CurrentDepth() < Board::LiftRaise)
+                card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
             if (card->gameObject()->localScale != GameConfig::CardSelectScale)
                 card->gameObject()->localScale = GameConfig::CardSelectScale;
         }
@@ -57,19 +63,19 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
     }
 
     checkHint = false;
-    MoveCanCollect = -1;
+    MoveCanCollect = Board::NoColumn;
     for (PokerCard* card : SelectedCardsList)
         card->PlaceAt(card->gameObject()->localPosition);
 
     float y = 0;
-    if (toColumn == -1) {
+    if (toColumn == Board::NoColumn) {
         GameObject* pressed = SelectedCardTransform.Get();
         const engine::Vec3 p = pressed ? pressed->localPosition : first->CurentPosition();
         if (dragged) {
-            int best = -1;
+            int best = Board::NoColumn;
             float bestDistance = 800;
             const float x = first->CurentPosition().x;
-            for (int c = 0; c < 10; ++c) {
+            for (int c = 0; c < Board::Columns; ++c) {
                 if (c == s ||
                     !PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)].isMoveIn_Allowed)
                     continue;
@@ -82,7 +88,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
             if (best < 0)
                 toColumn = ColumnUnder(p.x, 393);
             else
-                toColumn = bestDistance <= 66 ? best : -1;
+                toColumn = bestDistance <= 66 ? best : Board::NoColumn;
         } else {
             toColumn = ColumnUnder(p.x, 393);
         }
@@ -91,7 +97,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
 
     bool moved = false;
     // Above the columns (the stock and foundation row) a drop never counts.
-    if (y < ColumnTopY() + 52 && toColumn >= 0 && toColumn <= 9) {
+    if (y < ColumnTopY() + 52 && Board::IsColumn(toColumn)) {
         if (toColumn == s) {
             BackToTheOriginalColumnByTween(false);
         } else if (CardsFromSelectedToPlayPool(toColumn, !dragged)) {
@@ -101,7 +107,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
                 RefreshColumnMask(s, true);
                 RefreshColumnMask(toColumn, false);
                 CalcColumnSpace(s);
-                RefreshColumnSite(s, false, -1, false, 0);
+                RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
                 CheckGameOver();
             }
         }
@@ -128,9 +134,10 @@ void GamePage::OnBgClick(engine::Vec3 localPos) {
     CheckEffectSetFalse();
     if (localPos.y > ColumnTopY() || SelectedCardsList.empty()) return;
     const int c = static_cast<int>((localPos.x + 400) / 80);
-    if (c < 0 || c > 9) return;
+    if (!Board::IsColumn(c)) return;
     if (c != SelectedCardsList.front()->CardColumn) {
-        OnPlayerReleased(-1, c, false, false, true);
+        OnPlayerReleased(Board::NoColumn, c, /*reselect=*/false, /*cantmovecancelselect=*/false,
+                         /*click=*/true);
         PlaySound("put");
     } else {
         BackToTheOriginalColumnByTween(true);
@@ -143,7 +150,7 @@ void GamePage::OnCardAreaRelease(GameObject* go) {
     const int s = SelectedCardsList.front()->CardColumn;
     const std::string& name = go->name;
     const std::size_t bar = name.find('_');
-    int n = -1;
+    int n = Board::NoColumn;
     if (bar != std::string::npos && bar + 1 < name.size()) {
         const std::string digits = name.substr(bar + 1);
         if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 2)
@@ -157,14 +164,14 @@ void GamePage::OnCardAreaRelease(GameObject* go) {
     if (!column->empty()) return;
     checkHint = false;
     CheckEffectSetFalse();
-    MoveCanCollect = -1;
-    CardsFromSelectedToPlayPool(n, false);
+    MoveCanCollect = Board::NoColumn;
+    CardsFromSelectedToPlayPool(n, /*quickBackSite=*/false);
     RefreshColumnMask(s, true);
     RefreshColumnMask(n, true);
     CalcColumnSpace(s);
-    RefreshColumnSite(s, false, -1, true, 0);
+    RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
     CalcColumnSpace(n);
-    RefreshColumnSite(n, false, -1, true, 0);
+    RefreshColumnSite(n, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
     SelectedCardsList.clear();
 }
 
@@ -182,17 +189,17 @@ void GamePage::DoubleClickToMove() {
     const int s = SelectedCardsList.front()->CardColumn;
     if (!Column(s)) return;
     const PokerCard* R = SelectedCardsList.front();
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < Board::Columns; ++c) {
         const CardList* column = Column(c);
         if (c == s || column->empty()) continue;
         const PokerCard* last = column->back();
         if (last->CardSuit != R->CardSuit || last->CardNumber != R->CardNumber + 1) continue;
         checkHint = false;
-        MoveCanCollect = -1;
-        CardsFromSelectedToPlayPool(c, true);
-        RefreshColumnMask(s, true);
+        MoveCanCollect = Board::NoColumn;
+        CardsFromSelectedToPlayPool(c, /*quickBackSite=*/true);
+        RefreshColumnMask(s, /*maskenable=*/true);
         CalcColumnSpace(s);
-        RefreshColumnSite(s, false, -1, true, 0);
+        RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
         SelectedCardsList.clear();
         return;
     }

@@ -1,4 +1,5 @@
 // The move engine: picking up a column's movable run and putting a run on a column.
+#include "data/Board.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -44,7 +45,7 @@ void GamePage::SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column) {
     for (int c = 0; c < static_cast<int>(PokerCardList_Deal_ParaList.size()); ++c) {
         PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)];
         para.isMoveIn_Allowed = false;
-        if (column == -1 || c == column || SelectedCardsList.empty()) continue;
+        if (column == Board::NoColumn || c == column || SelectedCardsList.empty()) continue;
         const CardList* list = Column(c);
         if (!list) continue;
         if (list->empty()) {
@@ -69,7 +70,7 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         for (int k = 0; k < n; ++k) {
             PokerCard* card = SelectedCardsList[static_cast<std::size_t>(k)];
             card->SetIsSelecting(false);
-            card->SetCurrentDepth(5 * (k + 1));
+            card->SetCurrentDepth(Board::DepthStep * (k + 1));
             card->PlaceAt(top - engine::Vec3{0, 22.f * static_cast<float>(k), 0});
             card->CardColumn = index;
             card->CardIndex = k;
@@ -92,7 +93,7 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         SelectedCardsList.clear();
         AddMoveCount();
         ChangeScore(-1);
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < Board::Columns; ++c)
             CheckLastCard(c);
     } else {
         PokerCard* T = target->back();
@@ -114,7 +115,7 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         for (int f = 1; f <= n - b; ++f) {
             PokerCard* card = SelectedCardsList[static_cast<std::size_t>(b + f - 1)];
             card->SetIsSelecting(false);
-            card->SetCurrentDepth(tDepth + 5 * f);
+            card->SetCurrentDepth(tDepth + Board::DepthStep * f);
             card->PlaceAt(tPos - engine::Vec3{0, static_cast<float>(f) * gap, 0});
             card->CardColumn = index;
             card->CardIndex = tIndex + f;
@@ -146,7 +147,7 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         }
     }
     if (SelectedCardsList.empty())
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < Board::Columns; ++c)
             CheckLastCard(c);
     RefreshColumnMask(index, true);
     CalcColumnSpace(index);

@@ -1,4 +1,5 @@
 // Preparing a game when the page is shown, the game-state machine and the opening deal.
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
@@ -15,7 +16,7 @@ void GamePage::IntialGame() {
     // columns' spacing does not fit the new deal.
     StopAllSequences();
     winPending = false;
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         ResetCardSpace(c);
     GameData& data = GameData::Instance();
     if (data.IsContinue && !SavedGameCheck::BoardFits(data.PokerCardOptionsLists)) {
@@ -28,7 +29,7 @@ void GamePage::IntialGame() {
         InitCards();
     } else if (data.IsContinue) {
         GameDataGet();
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < Board::Columns; ++c)
             RefreshColumnMask(c, true);
         RefreshAllColumnSite(true);
     } else {
@@ -62,7 +63,7 @@ void GamePage::GameUpdate() {
     const float dt = engine::Time::deltaTime();
     popStepTime -= dt;
     GameData& data = GameData::Instance();
-    if (washedCardsList.size() == 104) {
+    if (washedCardsList.size() == Board::Cards) {
         initialCardsList.clear();
         if (PlayerData::Instance().NotFirstGame) data.state = GameState::Start;
     }
@@ -71,7 +72,7 @@ void GamePage::GameUpdate() {
         if (dealCardTime > 0) {
             dealCardTime -= dt;
         } else {
-            for (int c = 0; c < 10; ++c)
+            for (int c = 0; c < Board::Columns; ++c)
                 CardListAbleToMoveNumber[static_cast<std::size_t>(c)] =
                     static_cast<int>(Column(c)->size()) - 1;
             data.state = GameState::Playing;
@@ -82,12 +83,12 @@ void GamePage::GameUpdate() {
 }
 
 void GamePage::DealCards() {
-    if (washedCardsList.size() != 104) return;
+    if (washedCardsList.size() != Board::Cards) return;
     float d = 0;
-    for (int i = 0; i < 54; ++i) {
+    for (int i = 0; i < Board::OpeningDealCards; ++i) {
         PokerCard* card = washedCardsList.back();
-        const int c = i % 10;
-        const int r = i / 10;
+        const int c = i % Board::Columns;
+        const int r = i / Board::Columns;
         CardList& column = *Column(c);
         card->CardColumn = c;
         card->CardIndex = r;
@@ -99,8 +100,11 @@ void GamePage::DealCards() {
         const engine::Vec3 target =
             ColumnPoint(c) -
             engine::Vec3{0, GameConfig::DealNotShowSpace * static_cast<float>(r), 0};
-        card->SetCurrentDepth(770 - 5 * i);
-        card->DealCard(target, d, i > 43, 5 * static_cast<int>(column.size()) + 5, false, i > 43);
+        const bool lastRow = i >= Board::OpeningDealFaceDown;
+        card->SetCurrentDepth(Board::OpeningDealFlight - Board::DepthStep * i);
+        card->DealCard(target, d, lastRow,
+                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep, false,
+                       lastRow);
         column.push_back(card);
         washedCardsList.pop_back();
         d += 0.07f;

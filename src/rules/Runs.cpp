@@ -1,4 +1,5 @@
 // Completed King-to-Ace runs leave for the foundation; the win and the loss.
+#include "data/Board.h"
 #include "device/Debugger.h"
 #include "engine/tween/Tween.h"
 #include "shell/GameRoot.h"
@@ -8,9 +9,10 @@
 
 bool GamePage::HasCompletedRun(int column) const {
     const CardList* list = Column(column);
-    if (!list || list->size() < 13 || list->back()->CardNumber != 1) return false;
+    if (!list || list->size() < Board::Ranks || list->back()->CardNumber != Board::Ace)
+        return false;
     const std::size_t last = list->size() - 1;
-    for (std::size_t k = 1; k < 13; ++k) {
+    for (std::size_t k = 1; k < Board::Ranks; ++k) {
         const PokerCard* above = (*list)[last - k];
         const PokerCard* below = (*list)[last - k + 1];
         if (above->IsBack() || above->CardSuit != below->CardSuit ||
@@ -22,7 +24,7 @@ bool GamePage::HasCompletedRun(int column) const {
 
 void GamePage::CheckCanCollect() {
     bool collected = false;
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         if (HasCompletedRun(c)) {
             CollectCard(c, 0);
             collected = true;
@@ -38,25 +40,27 @@ void GamePage::CollectCard(int index, int) {
     CardList& column = *Column(index);
     StepAction step;
     step.From = index;
-    step.To = 11;
-    step.CardCount = 13;
+    step.To = Board::Foundation;
+    step.CardCount = Board::Ranks;
 
     const int m = static_cast<int>(CollectionCardsList_1.size());
     const int base =
-        (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) + 5;
+        (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) +
+        Board::DepthStep;
     const engine::Vec3 pile =
-        fourthEndPos + engine::Vec3{FoundationStep * static_cast<float>(m / 13), 0, 0};
+        fourthEndPos + engine::Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
     const int n = static_cast<int>(column.size());
-    for (int k = 0; k < 13; ++k) {
+    for (int k = 0; k < Board::Ranks; ++k) {
         PokerCard* card = column.back();
         const float delay = static_cast<float>(card->CardNumber - 1) * 0.03f;
         engine::Tweens::StopAll(card->gameObject());
         // A stopped slide never restores the front collider; the card lies face up.
         if (card->CardBgBoxCollider2D) card->CardBgBoxCollider2D->SetEnabled(true);
-        card->SetCurrentDepth(card->CurrentDepth() + 500);
-        card->StartSequence(card->SetCurrentDepthProcess(delay, 805 - 5 * n + 5 * k));
-        card->MoveTo(pile, 0.1f, delay, base + 5 * k);
-        card->CardColumn = 11;
+        card->SetCurrentDepth(card->CurrentDepth() + Board::HintRaise);
+        card->StartSequence(card->SetCurrentDepthProcess(
+            delay, Board::RemovalFlight - Board::DepthStep * n + Board::DepthStep * k));
+        card->MoveTo(pile, 0.1f, delay, base + Board::DepthStep * k);
+        card->CardColumn = Board::Foundation;
         card->CollectOrNot = true;
         if (card->DragAndDropController) card->DragAndDropController->SetEnabled(false);
         CollectionCardsList_1.push_back(card);
@@ -66,7 +70,7 @@ void GamePage::CollectCard(int index, int) {
     // The mark follows the column at once; its tint and layout wait for the timer (the
     // eighth removal has none, and its column stays empty).
     RefreshColumnMask(index, false);
-    if (CollectionCardsList_1.size() < 104) {
+    if (CollectionCardsList_1.size() < Board::Cards) {
         SetMaskShown(maskForDealCard, true);
         StartSequence(CollectTimer(0.36f, index));
     }
@@ -84,7 +88,7 @@ engine::Sequence GamePage::CollectTimer(float seconds, int index) {
 }
 
 void GamePage::CheckIsWin() {
-    if (CollectionCardsList_1.size() != 104) return;
+    if (CollectionCardsList_1.size() != Board::Cards) return;
     // Nothing else happens on the table until the win screen: it takes no input meanwhile.
     winPending = true;
     RefreshDealMask();
@@ -99,7 +103,8 @@ engine::Sequence GamePage::Wait(float waitTime) {
 }
 
 bool GamePage::CheckGameOver() {
-    if (MoveCanCollect != -1 || !washedCardsList.empty() || CollectionCardsList_1.size() > 103)
+    if (MoveCanCollect != Board::NoColumn || !washedCardsList.empty() ||
+        CollectionCardsList_1.size() >= Board::Cards)
         return false;
     OperateHint();
     if (!HintObjList.empty()) return false;

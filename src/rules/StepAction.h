@@ -1,13 +1,17 @@
 #pragma once
-// One undo step. From/To are place codes (-2 stock, -1 none, 0-9 columns, 11 foundation);
-// the saved game stores the undo list both as repeated elements and as text.
+// One undo step. From/To are place codes (data/Board.h): a move from column to column, a
+// stock deal from Board::Stock to Board::NoColumn, a removal from a column to
+// Board::Foundation. The saved game stores the undo list as text (older records also as
+// repeated elements).
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "data/Board.h"
+
 struct StepAction {
-    int From = -2;
-    int To = -2;
+    int From = Board::Stock;
+    int To = Board::Stock;
     bool PreCardIsBack = false;
     int CardCount = 0;
 

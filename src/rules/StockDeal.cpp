@@ -1,4 +1,5 @@
 // Dealing a row of ten cards from the stock.
+#include "data/Board.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -6,11 +7,11 @@
 
 void GamePage::ClickCardBackToOpen(PokerCard*) {
     CheckEffectSetFalse();
-    if (washedCardsList.size() < 10) return;
+    if (washedCardsList.size() < Board::Columns) return;
     CancelSelectedCardList(true);
     bool anyEmpty = false;
     bool anyCovered = false;
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < Board::Columns; ++c) {
         if (Column(c)->empty()) anyEmpty = true;
         if (AbleToMove(c) >= 1) anyCovered = true;
     }
@@ -21,16 +22,16 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
     if (IsBusy()) return;
     checkHint = false;
     StepAction step;
-    step.From = -2;
-    step.To = -1;
-    step.CardCount = 10;
+    step.From = Board::Stock;
+    step.To = Board::NoColumn;
+    step.CardCount = Board::Columns;
     step.PreCardIsBack = false;
     StepActions->push_back(step);
     AddMoveCount();
     ChangeScore(-1);
 
     float d = 0;
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < Board::Columns; ++i) {
         PokerCard* card = washedCardsList.back();
         CardList& column = *Column(i);
         card->IsInGamePool = true;
@@ -41,13 +42,15 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
         card->CardIndex = static_cast<int>(column.size());
         if (card->CardBgBoxCollider2D) card->CardBgBoxCollider2D->SetEnabled(false);
         if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
-        card->SetCurrentDepth(550 - 5 * i);
+        card->SetCurrentDepth(Board::StockDealFlight - Board::DepthStep * i);
         column.push_back(card);
         RefreshColumnMask(i, false);
         CalcColumnSpace(i);
         const engine::Vec3 p =
             RefreshColumnSite(i, false, static_cast<int>(column.size()) - 1, true, d);
-        card->DealCard(p, d, true, 5 * static_cast<int>(column.size()) + 5, true, false);
+        card->DealCard(p, d, true,
+                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep, true,
+                       false);
         washedCardsList.pop_back();
         d += 0.07f;
     }

@@ -1,4 +1,5 @@
 // Unlimited undo: every move, stock deal and removal is taken back step by step.
+#include "data/Board.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
@@ -24,7 +25,7 @@ void GamePage::OnPopStepRelease(GameObject*) {
         return;
     }
     int change = -1;
-    if (last.To == 11) {
+    if (last.To == Board::Foundation) {
         SetMaskShown(maskForDealCard, true);
         StartSequence(UndoFollowUpTimer(0.36f));
         change = -100;
@@ -44,7 +45,7 @@ engine::Sequence GamePage::UndoFollowUpTimer(float seconds) {
     StepActions->pop_back();
     // A deal that completed two runs recorded two removals: the second one is taken back
     // with its points too, before the deal itself.
-    if (previous.To == 11) {
+    if (previous.To == Board::Foundation) {
         ChangeScore(-100);
         SetMaskShown(maskForDealCard, true);
         StartSequence(UndoFollowUpTimer(seconds));
@@ -66,7 +67,7 @@ void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, 
     for (std::size_t i = 0; i < cards.size(); ++i) {
         if (i > 0) slot -= engine::Vec3{0, run, 0};
         cards[i]->MoveTo(slot, 0.1f, stagger * static_cast<float>(i),
-                         pDepth + 5 + 5 * static_cast<int>(i));
+                         pDepth + Board::DepthStep + Board::DepthStep * static_cast<int>(i));
     }
 }
 
@@ -86,7 +87,7 @@ bool GamePage::UodoStep(const StepAction& step) {
         return depth;
     };
 
-    if (from && step.To >= 0 && step.To <= 9) {
+    if (from && Board::IsColumn(step.To)) {
         CardList& to = *Column(step.To);
         const int count = step.CardCount;
         if (static_cast<int>(to.size()) < count) {
@@ -99,7 +100,7 @@ bool GamePage::UodoStep(const StepAction& step) {
         const CardList moved(to.end() - count, to.end());
         for (int i = 0; i < count; ++i) {
             PokerCard* card = moved[static_cast<std::size_t>(i)];
-            card->SetCurrentDepth(500 - 5 * (count - i));
+            card->SetCurrentDepth(Board::UndoMoveFlight - Board::DepthStep * (count - i));
             card->CardColumn = step.From;
             card->CardIndex = e + i;
             from->push_back(card);
@@ -115,53 +116,55 @@ bool GamePage::UodoStep(const StepAction& step) {
         return true;
     }
 
-    if (step.From == -2 && step.To == -1) {
-        for (int c = 0; c < 10; ++c)
+    if (step.From == Board::Stock && step.To == Board::NoColumn) {
+        for (int c = 0; c < Board::Columns; ++c)
             if (Column(c)->empty()) {
                 Debugger::Error("Undo: column {0} is empty, the stock deal cannot be taken back",
                                 c);
                 return false;
             }
         int t = washedCardsList.empty() ? 0 : washedCardsList.back()->CurrentDepth();
-        if (t != 5 * static_cast<int>(washedCardsList.size())) {
+        if (t != Board::DepthStep * static_cast<int>(washedCardsList.size())) {
             for (std::size_t k = 0; k < washedCardsList.size(); ++k)
-                washedCardsList[k]->SetCurrentDepth(5 * (static_cast<int>(k) + 1));
-            t = 5 * static_cast<int>(washedCardsList.size());
+                washedCardsList[k]->SetCurrentDepth(Board::DepthStep * (static_cast<int>(k) + 1));
+            t = Board::DepthStep * static_cast<int>(washedCardsList.size());
         }
-        for (int i = 0; i < 10; ++i) {
-            PokerCard* card = Column(9 - i)->back();
+        for (int i = 0; i < Board::Columns; ++i) {
+            PokerCard* card = Column(Board::Columns - 1 - i)->back();
             card->IsInGamePool = false;
             card->SetBackTint(false);
-            card->SetCurrentDepth(545 - 5 * i);
+            card->SetCurrentDepth(Board::UndoDealFlight - Board::DepthStep * i);
             const int s = static_cast<int>(washedCardsList.size());
             const engine::Vec3 target =
-                thirdEndPos - engine::Vec3{4.f * static_cast<float>(s / 10), 0, 0};
-            card->StartSequence(card->OpenToBackProcess(target, t + 5 * (i + 1), 0.12f,
-                                                        0.03f * static_cast<float>(i)));
-            card->CardColumn = -2;
+                thirdEndPos -
+                engine::Vec3{StockPileStep * static_cast<float>(s / Board::Columns), 0, 0};
+            card->StartSequence(card->OpenToBackProcess(target, t + Board::DepthStep * (i + 1),
+                                                        0.12f, 0.03f * static_cast<float>(i)));
+            card->CardColumn = Board::Stock;
             card->CardIndex = s;
             washedCardsList.push_back(card);
         }
-        for (int c = 0; c < 10; ++c)
+        for (int c = 0; c < Board::Columns; ++c)
             Column(c)->pop_back();
         RefreshWashedCardListCollider();
         return true;
     }
 
-    if (from && step.To == 11) {
-        if (CollectionCardsList_1.size() < 13) {
-            Debugger::Error("Undo: the foundation holds {0} card(s), a removal takes 13",
-                            CollectionCardsList_1.size());
+    if (from && step.To == Board::Foundation) {
+        if (CollectionCardsList_1.size() < Board::Ranks) {
+            Debugger::Error("Undo: the foundation holds {0} card(s), a removal takes {1}",
+                            CollectionCardsList_1.size(), Board::Ranks);
             return false;
         }
         const int e = static_cast<int>(from->size());
         const int pDepth = restoreExposed(e);
-        const CardList run(CollectionCardsList_1.rbegin(), CollectionCardsList_1.rbegin() + 13);
-        for (int i = 0; i < 13; ++i) {
+        const CardList run(CollectionCardsList_1.rbegin(),
+                           CollectionCardsList_1.rbegin() + Board::Ranks);
+        for (int i = 0; i < Board::Ranks; ++i) {
             PokerCard* card = run[static_cast<std::size_t>(i)];
             if (card->DragAndDropController) card->DragAndDropController->SetEnabled(true);
             card->CollectOrNot = false;
-            card->SetCurrentDepth(565 - 5 * i);
+            card->SetCurrentDepth(Board::UndoRemovalFlight - Board::DepthStep * i);
             card->CardColumn = step.From;
             card->CardIndex = e + i;
             from->push_back(card);
@@ -170,7 +173,8 @@ bool GamePage::UodoStep(const StepAction& step) {
         CalcColumnSpace(step.From);
         RefreshColumnSite(step.From, false, e, true, 0);
         SendHome(*this, run, step.From, e, pDepth, 0.02f);
-        CollectionCardsList_1.erase(CollectionCardsList_1.end() - 13, CollectionCardsList_1.end());
+        CollectionCardsList_1.erase(CollectionCardsList_1.end() - Board::Ranks,
+                                    CollectionCardsList_1.end());
         return true;
     }
 

@@ -2,6 +2,7 @@
 // would run off the screen, the slots the cards slide to, the movable run and its tint.
 #include <algorithm>
 
+#include "data/Board.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "shell/Config.h"
@@ -65,7 +66,7 @@ void GamePage::RefreshColumnMask(int index, bool maskenable) {
 }
 
 void GamePage::RefreshAllColumnMask() {
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         RefreshColumnMask(c, true);
 }
 
@@ -83,7 +84,7 @@ constexpr float kCardHalfHeight = GameConfig::CardHeight * GameConfig::CardCommo
 
 float GamePage::StockY() {
     // Whole on screen, 2 units below its top edge.
-    return std::min(163.f, Config::CalcWidth() / 2 - 2 - kCardHalfHeight);
+    return std::min(StockRowY, Config::CalcWidth() / 2 - 2 - kCardHalfHeight);
 }
 
 float GamePage::ColumnTopY() {
@@ -111,7 +112,8 @@ void GamePage::CalcColumnSpace(int column) {
         lastY = y;
     };
     measure();
-    const float limit = 49 - Config::CalcWidth() * 0.5f;
+    // The bottom limit stays where the columns' top on a tall screen puts it.
+    const float limit = dealCardsPosition.y - Config::CalcWidth() * 0.5f;
     while (lastY < limit) {
         bool shrunk = false;
         if (para.notShowSpace > 0) {
@@ -148,8 +150,8 @@ Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUp
     }
     if (list->size() == 1) return top;
     Vec3 slot = top;
-    int tempDepth = 505;
-    for (int i = 1; i < static_cast<int>(list->size()); ++i, tempDepth += 5) {
+    int tempDepth = Board::SlideDepth;
+    for (int i = 1; i < static_cast<int>(list->size()); ++i, tempDepth += Board::DepthStep) {
         slot -= Vec3{0, GapAbove(column, i), 0};
         if (expect != -1 && i >= expect) continue;
         PokerCard* card = (*list)[static_cast<std::size_t>(i)];
@@ -176,7 +178,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
     first->TargetPosByTween = top;
     if (!SamePlace(first->gameObject()->localPosition, top)) {
         const int remembered = first->CurrentDepth();
-        first->SetCurrentDepth(500);
+        first->SetCurrentDepth(Board::FirstCardSlide);
         first->MoveTo(top, moveTime, delay, remembered);
     }
     if (list->size() == 1) return top;
@@ -191,7 +193,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
         card->TargetPosByTween = slot;
         if (SamePlace(card->gameObject()->localPosition, slot)) continue;
         const int remembered = card->CurrentDepth();
-        card->SetCurrentDepth(505 + 5 * (i - 1));
+        card->SetCurrentDepth(Board::SlideDepth + Board::DepthStep * (i - 1));
         card->MoveTo(slot, moveTime, delay, remembered);
     }
     return slot;
@@ -202,7 +204,7 @@ engine::Sequence GamePage::SettleTimer(float seconds, bool cancollect) {
     SetMaskShown(maskForDealCard, false);
     if (cancollect) {
         CollectCard(MoveCanCollect, 0);
-        MoveCanCollect = -1;
+        MoveCanCollect = Board::NoColumn;
     }
 }
 
@@ -213,7 +215,7 @@ void GamePage::RefreshColumnInfo(int column, bool quick) {
 }
 
 void GamePage::RefreshAllColumnSite(bool quick) {
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < Board::Columns; ++c) {
         CalcColumnSpace(c);
         RefreshColumnSite(c, quick, -1, false, 0);
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
@@ -177,8 +178,8 @@ void GamePage::Initialize() {
     if (bg && bgDoubleClickButton->DoubleClickSprite)
         Extension::SetAnchor(surface, bg->gameObject());
 
-    thirdEndPos = {275, StockY(), 0};
-    fourthEndPos = {352, StockY(), 0};
+    thirdEndPos = {StockX, StockY(), 0};
+    fourthEndPos = {FoundationX, StockY(), 0};
 
     BuildCounters();
     BuildButtons();
@@ -188,8 +189,8 @@ void GamePage::Initialize() {
     DealCardsTotalList = {&dealCardsList_1, &dealCardsList_2, &dealCardsList_3, &dealCardsList_4,
                           &dealCardsList_5, &dealCardsList_6, &dealCardsList_7, &dealCardsList_8,
                           &dealCardsList_9, &dealCardsList_10};
-    PokerCardList_Deal_ParaList.assign(10, PokerCardList_Deal_Para{});
-    SelectedCardColumn = -2;
+    PokerCardList_Deal_ParaList.assign(Board::Columns, PokerCardList_Deal_Para{});
+    SelectedCardColumn = Board::Stock;
 
     BuildMasks();
     StepActions->clear();
@@ -300,7 +301,7 @@ void GamePage::BuildPlaceholders() {
     // The empty places lie exactly where a card there would.
     btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y}, slot, nullptr, "");
     btnResetBackCards->IsPlaySound = false;
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < Board::Columns; ++c) {
         GameObject* go = Extension::AddGo(GameContainerGo, "carddealPosition_" + std::to_string(c));
         auto* b = go->AddComponent<ButtonEle>();
         b->Initialize(1, {ColumnPoint(c).x, ColumnPoint(c).y}, slot, nullptr, "");
@@ -326,15 +327,15 @@ void GamePage::BuildMasks() {
         if (m) m->color = color;
         return m;
     };
-    maskForDealCard = make("maskForDealCard", 350, {0, 0, 0, 0.01f});
+    maskForDealCard = make("maskForDealCard", Board::LiftRaise, {0, 0, 0, 0.01f});
     if (maskForDealCard) Extension::AddCollider(maskForDealCard);
-    maskForSelect = make("maskForSelect", 350, {0, 0, 0, 0.01f});
+    maskForSelect = make("maskForSelect", Board::LiftRaise, {0, 0, 0, 0.01f});
     if (maskForSelect) {
         Extension::AddCollider(maskForSelect);
         if (basePanel) Extension::SetAnchor(maskForSelect->gameObject(), basePanel);
         SetMaskShown(maskForSelect, false);
     }
-    maskForCheck = make("maskForCheck", 500, {0, 0, 0, 0.5f});
+    maskForCheck = make("maskForCheck", Board::HintRaise, {0, 0, 0, 0.5f});
     if (maskForCheck) {
         if (basePanel) Extension::SetAnchor(maskForCheck->gameObject(), basePanel);
         SetMaskShown(maskForCheck, false);
@@ -348,8 +349,8 @@ void GamePage::Show(bool dispaly) {
     BaseGamePage::Show(dispaly);
     BaseGamePage::Current = dispaly ? this : nullptr;
     checkHint = false;
-    if (CardListAbleToMoveNumber.size() <= 10)
-        CardListAbleToMoveNumber.insert(CardListAbleToMoveNumber.end(), 10, -1);
+    if (CardListAbleToMoveNumber.size() <= Board::Columns)
+        CardListAbleToMoveNumber.insert(CardListAbleToMoveNumber.end(), Board::Columns, -1);
     if (dispaly) {
         if (GameRoot* root = GameRoot::Instance()) root->InPlayScene = true;
         IsGamePageShow = true;
@@ -362,7 +363,7 @@ void GamePage::Show(bool dispaly) {
         if (_instance.Get() == this) _instance.Reset(nullptr);
         GameObject::Destroy(gameObject());
     }
-    if (washedCardsList.size() != 104 && MaskShown(maskForDealCard))
+    if (washedCardsList.size() != Board::Cards && MaskShown(maskForDealCard))
         SetMaskShown(maskForDealCard, false);
     if (dispaly && GameData::Instance().state == GameState::Playing) RepairContinuedBoard();
 }
@@ -370,9 +371,9 @@ void GamePage::Show(bool dispaly) {
 void GamePage::RepairContinuedBoard() {
     // Earlier builds could store a board mid-step: its uncovered cards turn up and its
     // completed runs leave, as the steps would have done had they ended.
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         CheckLastCard(c);
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < Board::Columns; ++c)
         if (HasCompletedRun(c)) CollectCard(c, 0);
 }
 
@@ -409,7 +410,7 @@ void GamePage::GameDataSave() {
     // not recorded) would never be repaired: it is stored as the step leaves it.
     CompletePendingSteps();
     GameData& data = GameData::Instance();
-    data.PokerCardOptionsLists.assign(12, {});
+    data.PokerCardOptionsLists.assign(Board::Lists, {});
     auto entry = [](PokerCard* card, int id, int column) {
         PokerCardOptions o;
         o.Id = id;
@@ -421,24 +422,25 @@ void GamePage::GameDataSave() {
         return o;
     };
     for (std::size_t i = 0; i < washedCardsList.size(); ++i) {
-        PokerCardOptions o = entry(washedCardsList[i], static_cast<int>(i), -2);
+        PokerCardOptions o = entry(washedCardsList[i], static_cast<int>(i), Board::Stock);
         o.Isback = true;
-        data.PokerCardOptionsLists[0].push_back(o);
+        data.PokerCardOptionsLists[Board::StockList].push_back(o);
     }
-    for (int c = 0; c < 10; ++c) {
+    for (int c = 0; c < Board::Columns; ++c) {
         CardList* column = Column(c);
         if (!column) continue;
         for (std::size_t k = 0; k < column->size(); ++k) {
             PokerCard* card = (*column)[k];
             card->FinishMotion();
-            data.PokerCardOptionsLists[static_cast<std::size_t>(c) + 1].push_back(
+            data.PokerCardOptionsLists[static_cast<std::size_t>(Board::ListOfColumn(c))].push_back(
                 entry(card, static_cast<int>(k), c));
         }
     }
     for (std::size_t k = 0; k < CollectionCardsList_1.size(); ++k) {
         PokerCard* card = CollectionCardsList_1[k];
         card->FinishMotion();
-        data.PokerCardOptionsLists[11].push_back(entry(card, static_cast<int>(k), 11));
+        data.PokerCardOptionsLists[Board::FoundationList].push_back(
+            entry(card, static_cast<int>(k), Board::Foundation));
     }
     data.stepActions = StepActions;
     data.Save();
@@ -447,32 +449,32 @@ void GamePage::GameDataSave() {
 void GamePage::GameDataGet() {
     ClearLists();
     GameData& data = GameData::Instance();
-    for (std::size_t n = 0; n < data.PokerCardOptionsLists.size() && n <= 11; ++n) {
+    for (std::size_t n = 0; n < data.PokerCardOptionsLists.size() && n < Board::Lists; ++n) {
         const auto& list = data.PokerCardOptionsLists[n];
         for (std::size_t k = 0; k < list.size(); ++k) {
             const PokerCardOptions& o = list[k];
             PokerCard* card = MakeCard(o.CardSuit, o.CardNumber);
             if (!card) continue;
-            card->SetCurrentDepth(o.Id * 5 + 5);
+            card->SetCurrentDepth(o.Id * Board::DepthStep + Board::DepthStep);
             card->PlaceAt(o.CardPosition);
             card->SetIsBack(o.Isback);
             card->CardColumn = o.CardColumn;
-            if (n == 0) {
+            if (n == Board::StockList) {
                 washedCardsList.push_back(card);
-            } else if (n <= 10) {
+            } else if (n < Board::FoundationList) {
                 card->CardIndex = static_cast<int>(k);
                 if (card->IsBack()) {
                     if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
                     card->SetBackTint(true);
                 }
                 card->IsInGamePool = true;
-                Column(static_cast<int>(n) - 1)->push_back(card);
+                Column(Board::PlaceOfList(static_cast<int>(n)))->push_back(card);
             } else {
                 card->IsInGamePool = true;
                 CollectionCardsList_1.push_back(card);
             }
         }
-        if (n == 0) RefreshWashedCardListCollider();
+        if (n == Board::StockList) RefreshWashedCardListCollider();
     }
     ShowSteps();
     if (!data.stepActions) data.stepActions = std::make_shared<std::vector<StepAction>>();

@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/Board.h"
 #include "data/GameTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -53,12 +54,18 @@ class GamePage : public BaseGamePage {
 
     static constexpr engine::Vec3 dealCardsPosition{-353, 49, 0};
     static constexpr float ColumnStep = 78.5f;
+    // The stock and foundation row on a screen tall enough (see StockY).
+    static constexpr float StockRowY = 163;
+    static constexpr float StockX = 275;
+    static constexpr float FoundationX = 352;
+    // The stock shows one pile per stock deal left, this far apart leftwards.
+    static constexpr float StockPileStep = 4;
     // Completed runs pile up this far apart, rightwards from the foundation's anchor: all
     // eight stay inside the screen's right edge.
     static constexpr float FoundationStep = 1.5f;
-    // The stock and foundation row (163) and the columns' top (49, dealCardsPosition). They
-    // stay there down to a screen of about 18:9; on shorter screens the stock comes down to
-    // stay whole, and the columns with it so that it stays clear of them.
+    // The stock and foundation row (StockRowY) and the columns' top (dealCardsPosition).
+    // They stay there down to a screen of about 18:9; on shorter screens the stock comes
+    // down to stay whole, and the columns with it so that it stays clear of them.
     static float StockY();
     static float ColumnTopY();
     // The top of column c: where its first card lies.
@@ -82,16 +89,16 @@ class GamePage : public BaseGamePage {
     std::vector<HintObj> HintObjList;
     CardList checkedCardsList;
 
-    engine::Vec3 thirdEndPos{275, 163, 0};   // stock
-    engine::Vec3 fourthEndPos{352, 163, 0};  // foundation
+    engine::Vec3 thirdEndPos{StockX, StockRowY, 0};        // stock
+    engine::Vec3 fourthEndPos{FoundationX, StockRowY, 0};  // foundation
     float dealCardTime = 3.2f;
     int score = 0;
     // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
     double clockTime = 0;
     float popStepTime = 0.13f;
-    int SelectedCardColumn = -2;
+    int SelectedCardColumn = Board::Stock;
     engine::ObjRef<engine::GameObject> SelectedCardTransform;
-    int MoveCanCollect = -1;
+    int MoveCanCollect = Board::NoColumn;
     bool checkHint = false;
     int currentHint = -1;
     engine::Vec3 bgDragDelta;
@@ -104,7 +111,7 @@ class GamePage : public BaseGamePage {
     engine::Label* scoreValueNumber = nullptr;
     engine::Label* clockValueNumber = nullptr;
     engine::Label* highScoreValueNumber = nullptr;
-    std::array<ButtonEle*, 10> dealcardbgground{};
+    std::array<ButtonEle*, Board::Columns> dealcardbgground{};
     ButtonEle* btnResetBackCards = nullptr;
     ButtonEle* btnPopStep = nullptr;
     ButtonEle* btnHint = nullptr;

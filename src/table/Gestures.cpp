@@ -1,4 +1,5 @@
 // Dragging a picked-up run over the table background, and putting a run back.
+#include "data/Board.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -52,7 +53,8 @@ void GamePage::OnBgDragEnd() {
         card->DragOrNot = true;
         card->DragLeft = bgDragDelta.x <= 0;
     }
-    OnPlayerReleased(-1, target, false, true, false);
+    OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false, /*cantmovecancelselect=*/true,
+                     /*click=*/false);
     SelectedCardsList.clear();
 }
 
@@ -71,7 +73,7 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
     for (PokerCard* card : SelectedCardsList) {
         card->SetIsSelecting(false);
         // Raised while it travels, above the column it returns to.
-        card->SetCurrentDepth(card->CurrentDepth() + 350);
+        card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
         SetDraggable(card, false);
         card->DragOrNot = false;
         card->CardIndex = static_cast<int>(column->size());

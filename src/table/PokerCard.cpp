@@ -1,5 +1,6 @@
 #include "table/PokerCard.h"
 
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -132,7 +133,7 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     SetCardBack(cardBackPattern);
     SetIsBack(true);
     curentPosition = targetPosition = mTransform->localPosition;
-    CardColumn = -2;
+    CardColumn = Board::Stock;
 }
 
 void PokerCard::SetCardBack(GamePageCardBack pattern) {
@@ -185,14 +186,14 @@ void PokerCard::SetDoScale(bool iseffect) {
 void PokerCard::SetIsSelecting(bool value) {
     isSelecting = value;
     if (value) {
-        currentDepth += 350;
+        currentDepth += Board::LiftRaise;
         SetDepth(currentDepth);
         isClickThisCard = true;
         if (!isBack) gameObject()->localScale = GameConfig::CardSelectScale;
     } else {
         isClickThisCard = false;
-        if (currentDepth > 350) {
-            currentDepth -= 350;
+        if (currentDepth > Board::LiftRaise) {
+            currentDepth -= Board::LiftRaise;
             SetDepth(currentDepth);
         }
         if (!isBack) gameObject()->localScale = GameConfig::CardCommonScale;
@@ -202,10 +203,10 @@ void PokerCard::SetIsSelecting(bool value) {
 void PokerCard::SetIsChecking(bool value) {
     isChecking = value;
     if (value) {
-        currentDepth += 500;
+        currentDepth += Board::HintRaise;
         SetDepth(currentDepth);
-    } else if (currentDepth > 500) {
-        currentDepth -= 500;
+    } else if (currentDepth > Board::HintRaise) {
+        currentDepth -= Board::HintRaise;
         SetDepth(currentDepth);
     }
 }
@@ -373,15 +374,15 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
             card->SetCurrentDepth(depth);
             GamePage* page = GamePage::Existing();
             const auto* column = page ? page->Column(card->CardColumn) : nullptr;
-            if (depth < 300 || !column) return;
+            if (depth < Board::RaisedFloor || !column) return;
             // A card that lands raised renumbers the raised cards of its column on top of
             // the resting ones above them.
             int running = 0;
             for (PokerCard* c : *column) {
-                if (c->currentDepth < 300) {
+                if (c->currentDepth < Board::RaisedFloor) {
                     running = c->currentDepth;
                 } else {
-                    running += 5;
+                    running += Board::DepthStep;
                     c->SetCurrentDepth(running);
                 }
             }

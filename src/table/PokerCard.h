@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "data/Board.h"
 #include "data/GameTypes.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -50,7 +51,7 @@ class PokerCard : public engine::Component {
     ScaleEff* CardScaleEff = nullptr;
     ScaleSpecial* CardScaleSpecial = nullptr;
 
-    int CardColumn = -2;  // -2 stock, 0-9 a column, 11 the foundation
+    int CardColumn = Board::Stock;  // a place code (data/Board.h)
     int CardIndex = 0;
 
     std::function<void(PokerCard*)> OnCardBackPressAction;
