@@ -48,7 +48,7 @@ void WriteGame(JsonWriter& j) {
     WriteCards(j, page->washedCardsList);
     j.Key("columns").BeginArray();
     for (int c = 0; c < Board::Columns; ++c)
-        WriteCards(j, *page->Column(c));
+        WriteCards(j, page->ColumnAt(c));
     j.EndArray();
     j.Key("foundation");
     WriteCards(j, page->CollectionCardsList_1);

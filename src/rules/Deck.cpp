@@ -2,6 +2,7 @@
 #include "data/Board.h"
 #include "data/GameData.h"
 #include "data/SavedGameCheck.h"
+#include "device/Assert.h"
 #include "engine/core/Random.h"
 #include "shell/Res.h"
 #include "table/GamePage.h"
@@ -20,7 +21,7 @@ void GamePage::InitCards() {
 PokerCard* GamePage::MakeCard(Suit suit, int number) {
     GameObject* go = Res::Instantiate(PokerCard::TemplateName, GameContainerGo);
     PokerCard* card = go ? go->GetComponent<PokerCard>() : nullptr;
-    if (!card) return nullptr;
+    if (!FENNICK_ASSERT(card, "the card template is not registered")) return nullptr;
     go->localPosition = {0, 0, 0};
     card->Initialize(suit, number);
     card->PlaceAt(thirdEndPos);

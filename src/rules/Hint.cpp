@@ -38,25 +38,23 @@ void GamePage::Hint() {
 void GamePage::OperateHint() {
     HintObjList.clear();
     for (int i = 0; i < Board::Columns; ++i) {
-        const CardList* source = Column(i);
+        const CardList& source = ColumnAt(i);
         const int runStart = AbleToMove(i);
         // A stale or missing run mark means there is nothing sound to suggest here.
-        if (!source || source->empty() || runStart < 0 ||
-            runStart >= static_cast<int>(source->size()))
-            continue;
-        const PokerCard* R = (*source)[static_cast<std::size_t>(runStart)];
-        const PokerCard* S = source->back();
+        if (source.empty() || runStart < 0 || runStart >= static_cast<int>(source.size())) continue;
+        const PokerCard* R = source[static_cast<std::size_t>(runStart)];
+        const PokerCard* S = source.back();
         for (int j = 0; j < Board::Columns; ++j) {
             if (j == i) continue;
-            const CardList* target = Column(j);
-            if (target->empty()) {
+            const CardList& target = ColumnAt(j);
+            if (target.empty()) {
                 if (runStart >= 1) HintObjList.emplace_back(i, j);
                 continue;
             }
             const int targetRun = AbleToMove(j);
-            if (targetRun < 0 || targetRun >= static_cast<int>(target->size())) continue;
-            const PokerCard* T = target->back();
-            const PokerCard* U = (*target)[static_cast<std::size_t>(targetRun)];
+            if (targetRun < 0 || targetRun >= static_cast<int>(target.size())) continue;
+            const PokerCard* T = target.back();
+            const PokerCard* U = target[static_cast<std::size_t>(targetRun)];
             if (T->CardSuit == R->CardSuit && U->CardNumber == Board::King &&
                 R->CardNumber != Board::King && R->CardNumber >= T->CardNumber - 1 &&
                 S->CardNumber < T->CardNumber)

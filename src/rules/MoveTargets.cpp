@@ -4,6 +4,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "device/Assert.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
 #include "table/GameConfig.h"
@@ -187,12 +188,12 @@ void GamePage::DoubleClickToMove() {
     CheckEffectSetFalse();
     if (SelectedCardsList.empty()) return;
     const int s = SelectedCardsList.front()->CardColumn;
-    if (!Column(s)) return;
+    if (!FENNICK_ASSERT(Column(s), "the lifted run's column {0} is not on the board", s)) return;
     const PokerCard* R = SelectedCardsList.front();
     for (int c = 0; c < Board::Columns; ++c) {
-        const CardList* column = Column(c);
-        if (c == s || column->empty()) continue;
-        const PokerCard* last = column->back();
+        const CardList& column = ColumnAt(c);
+        if (c == s || column.empty()) continue;
+        const PokerCard* last = column.back();
         if (last->CardSuit != R->CardSuit || last->CardNumber != R->CardNumber + 1) continue;
         checkHint = false;
         MoveCanCollect = Board::NoColumn;

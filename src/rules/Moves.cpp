@@ -1,5 +1,6 @@
 // The move engine: picking up a column's movable run and putting a run on a column.
 #include "data/Board.h"
+#include "device/Assert.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -60,10 +61,13 @@ void GamePage::SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column) {
 
 bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) {
     CardList* target = Column(index);
-    if (!target || SelectedCardsList.empty()) return false;
+    if (!FENNICK_ASSERT(target, "a move onto {0}, not a column", index) ||
+        !FENNICK_ASSERT(!SelectedCardsList.empty(), "a move onto {0} with nothing lifted", index))
+        return false;
     const int s = SelectedCardsList.front()->CardColumn;
     const int n = static_cast<int>(SelectedCardsList.size());
     CardList* source = Column(s);
+    if (!FENNICK_ASSERT(source, "the lifted run's column {0} is not on the board", s)) return false;
 
     auto placeInEmpty = [&] {
         const engine::Vec3 top = ColumnPoint(index);
@@ -157,7 +161,9 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
 
 void GamePage::CheckLastCard(int columu) {
     CardList* column = Column(columu);
-    if (!column || column->empty() || !column->back()->IsBack()) return;
+    if (!FENNICK_ASSERT(column, "column {0} is not on the board", columu) || column->empty() ||
+        !column->back()->IsBack())
+        return;
     PokerCard* card = column->back();
     // Nothing prevents a second call before the flip lands; one flip is enough.
     if (card->IsMoving() || card->FacePending()) return;

@@ -74,7 +74,7 @@ void GamePage::GameUpdate() {
         } else {
             for (int c = 0; c < Board::Columns; ++c)
                 CardListAbleToMoveNumber[static_cast<std::size_t>(c)] =
-                    static_cast<int>(Column(c)->size()) - 1;
+                    static_cast<int>(ColumnAt(c).size()) - 1;
             data.state = GameState::Playing;
             SetMaskShown(maskForDealCard, false);
         }
@@ -89,7 +89,7 @@ void GamePage::DealCards() {
         PokerCard* card = washedCardsList.back();
         const int c = i % Board::Columns;
         const int r = i / Board::Columns;
-        CardList& column = *Column(c);
+        CardList& column = ColumnAt(c);
         card->CardColumn = c;
         card->CardIndex = r;
         if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);

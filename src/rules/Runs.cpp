@@ -1,6 +1,6 @@
 // Completed King-to-Ace runs leave for the foundation; the win and the loss.
 #include "data/Board.h"
-#include "device/Debugger.h"
+#include "device/Assert.h"
 #include "engine/tween/Tween.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
@@ -33,11 +33,8 @@ void GamePage::CheckCanCollect() {
 }
 
 void GamePage::CollectCard(int index, int) {
-    if (!HasCompletedRun(index)) {
-        Debugger::Error("CollectCard: column {0} holds no completed run", index);
-        return;
-    }
-    CardList& column = *Column(index);
+    if (!FENNICK_ASSERT(HasCompletedRun(index), "column {0} holds no completed run", index)) return;
+    CardList& column = ColumnAt(index);
     StepAction step;
     step.From = index;
     step.To = Board::Foundation;

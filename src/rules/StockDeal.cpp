@@ -12,7 +12,7 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
     bool anyEmpty = false;
     bool anyCovered = false;
     for (int c = 0; c < Board::Columns; ++c) {
-        if (Column(c)->empty()) anyEmpty = true;
+        if (ColumnAt(c).empty()) anyEmpty = true;
         if (AbleToMove(c) >= 1) anyCovered = true;
     }
     if (anyEmpty && anyCovered) {
@@ -33,7 +33,7 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
     float d = 0;
     for (int i = 0; i < Board::Columns; ++i) {
         PokerCard* card = washedCardsList.back();
-        CardList& column = *Column(i);
+        CardList& column = ColumnAt(i);
         card->IsInGamePool = true;
         if (card->DragAndDropController) card->DragAndDropController->interactable = false;
         card->DragOrNot = false;

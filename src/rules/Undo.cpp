@@ -57,7 +57,7 @@ namespace {
 // Sends cards that have just been appended to a column back to their slots below P.
 void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, int pDepth,
               float stagger) {
-    const GamePage::CardList& column = *page.Column(from);
+    const GamePage::CardList& column = page.ColumnAt(from);
     engine::Vec3 slot = GamePage::ColumnPoint(from);
     if (e > 0)
         slot = column[static_cast<std::size_t>(e) - 1]->TargetPosByTween -
@@ -88,7 +88,7 @@ bool GamePage::UodoStep(const StepAction& step) {
     };
 
     if (from && Board::IsColumn(step.To)) {
-        CardList& to = *Column(step.To);
+        CardList& to = ColumnAt(step.To);
         const int count = step.CardCount;
         if (static_cast<int>(to.size()) < count) {
             Debugger::Error("Undo: column {0} holds {1} card(s), the step takes {2}", step.To,
@@ -118,7 +118,7 @@ bool GamePage::UodoStep(const StepAction& step) {
 
     if (step.From == Board::Stock && step.To == Board::NoColumn) {
         for (int c = 0; c < Board::Columns; ++c)
-            if (Column(c)->empty()) {
+            if (ColumnAt(c).empty()) {
                 Debugger::Error("Undo: column {0} is empty, the stock deal cannot be taken back",
                                 c);
                 return false;
@@ -130,7 +130,7 @@ bool GamePage::UodoStep(const StepAction& step) {
             t = Board::DepthStep * static_cast<int>(washedCardsList.size());
         }
         for (int i = 0; i < Board::Columns; ++i) {
-            PokerCard* card = Column(Board::Columns - 1 - i)->back();
+            PokerCard* card = ColumnAt(Board::Columns - 1 - i).back();
             card->IsInGamePool = false;
             card->SetBackTint(false);
             card->SetCurrentDepth(Board::UndoDealFlight - Board::DepthStep * i);
@@ -145,7 +145,7 @@ bool GamePage::UodoStep(const StepAction& step) {
             washedCardsList.push_back(card);
         }
         for (int c = 0; c < Board::Columns; ++c)
-            Column(c)->pop_back();
+            ColumnAt(c).pop_back();
         RefreshWashedCardListCollider();
         return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Board.h"
+#include "device/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 #include "shell/Config.h"
@@ -39,7 +40,9 @@ float GamePage::GapAbove(int column, int i) const {
 
 void GamePage::RefreshColumnMask(int index, bool maskenable) {
     CardList* list = Column(index);
-    if (!list || static_cast<std::size_t>(index) >= CardListAbleToMoveNumber.size()) return;
+    if (!FENNICK_ASSERT(list && static_cast<std::size_t>(index) < CardListAbleToMoveNumber.size(),
+                        "column {0} has no run mark", index))
+        return;
     int& start = CardListAbleToMoveNumber[static_cast<std::size_t>(index)];
     start = static_cast<int>(list->size()) - 1;
     if (list->empty()) return;
@@ -94,7 +97,7 @@ float GamePage::ColumnTopY() {
 
 void GamePage::CalcColumnSpace(int column) {
     const CardList* list = Column(column);
-    if (!list) return;
+    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column)) return;
     ResetCardSpace(column);
     const int count = static_cast<int>(list->size());
     if (count < 2) return;
@@ -142,7 +145,8 @@ Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUp
                                  float delay) {
     const CardList* list = Column(column);
     const Vec3 top = ColumnPoint(column);
-    if (!list || list->empty()) return top;
+    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column) || list->empty())
+        return top;
     if (expect != 0) {
         PokerCard* first = list->front();
         first->TargetPosByTween = top;
@@ -173,7 +177,8 @@ Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUp
 Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool cancollect) {
     const CardList* list = Column(column);
     const Vec3 top = ColumnPoint(column);
-    if (!list || list->empty()) return top;
+    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column) || list->empty())
+        return top;
     PokerCard* first = list->front();
     first->TargetPosByTween = top;
     if (!SamePlace(first->gameObject()->localPosition, top)) {

@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
+#include "device/Assert.h"
 #include "device/Debugger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
@@ -89,6 +90,19 @@ GamePage::CardList* GamePage::Column(int c) {
 const GamePage::CardList* GamePage::Column(int c) const {
     if (c < 0 || c >= static_cast<int>(DealCardsTotalList.size())) return nullptr;
     return DealCardsTotalList[static_cast<std::size_t>(c)];
+}
+
+GamePage::CardList& GamePage::ColumnAt(int c) {
+    if (CardList* column = Column(c); FENNICK_ASSERT(column, "column {0} is not on the board", c))
+        return *column;
+    spareColumn.clear();
+    return spareColumn;
+}
+
+const GamePage::CardList& GamePage::ColumnAt(int c) const {
+    static const CardList kNoColumn;
+    const CardList* column = Column(c);
+    return FENNICK_ASSERT(column, "column {0} is not on the board", c) ? *column : kNoColumn;
 }
 
 int GamePage::AbleToMove(int c) const {
@@ -427,10 +441,9 @@ void GamePage::GameDataSave() {
         data.PokerCardOptionsLists[Board::StockList].push_back(o);
     }
     for (int c = 0; c < Board::Columns; ++c) {
-        CardList* column = Column(c);
-        if (!column) continue;
-        for (std::size_t k = 0; k < column->size(); ++k) {
-            PokerCard* card = (*column)[k];
+        const CardList& column = ColumnAt(c);
+        for (std::size_t k = 0; k < column.size(); ++k) {
+            PokerCard* card = column[k];
             card->FinishMotion();
             data.PokerCardOptionsLists[static_cast<std::size_t>(Board::ListOfColumn(c))].push_back(
                 entry(card, static_cast<int>(k), c));
@@ -468,7 +481,7 @@ void GamePage::GameDataGet() {
                     card->SetBackTint(true);
                 }
                 card->IsInGamePool = true;
-                Column(Board::PlaceOfList(static_cast<int>(n)))->push_back(card);
+                ColumnAt(Board::PlaceOfList(static_cast<int>(n))).push_back(card);
             } else {
                 card->IsInGamePool = true;
                 CollectionCardsList_1.push_back(card);

@@ -122,9 +122,14 @@ class GamePage : public BaseGamePage {
     engine::SpriteWidget* maskForSelect = nullptr;
     engine::SpriteWidget* maskForCheck = nullptr;
 
-    // Column c's list, or null for a number outside 0-9.
+    // Column c's list, or null for a number that is not a column (one that came in from a
+    // touch or a record, or a card's place code).
     CardList* Column(int c);
     const CardList* Column(int c) const;
+    // Column c's list for a c that must be a column: anything else is a bug, asserted; a
+    // player's build gets an empty list that belongs to no column.
+    CardList& ColumnAt(int c);
+    const CardList& ColumnAt(int c) const;
     int AbleToMove(int c) const;
     bool MaskShown(const engine::SpriteWidget* mask) const;
     // For maskForDealCard this is the rules' switch; the blocker also stays up while a step
@@ -259,6 +264,7 @@ class GamePage : public BaseGamePage {
     void ApplyRemovalUndo(const StepAction& step);
     static engine::ObjRef<GamePage> _instance;
 
+    CardList spareColumn;          // ColumnAt's stand-in for a column that is not there
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
     bool winPending = false;       // the last run is home and the win screen is awaited
     bool completingSteps = false;  // CompletePendingSteps is running

@@ -1,5 +1,6 @@
 // Dragging a picked-up run over the table background, and putting a run back.
 #include "data/Board.h"
+#include "device/Assert.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -62,7 +63,7 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
     if (SelectedCardsList.empty()) return;
     const int s = SelectedCardsList.front()->CardColumn;
     CardList* column = Column(s);
-    if (!column) return;
+    if (!FENNICK_ASSERT(column, "the lifted run's column {0} is not on the board", s)) return;
     const int n = static_cast<int>(column->size());
     PokerCard* L = n > 0 ? column->back() : nullptr;
     int lDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "device/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventTrigger.h"
@@ -109,6 +110,13 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     CardSuitSprite = suit ? suit->GetComponent<engine::SpriteWidget>() : nullptr;
     CardBackSprite = back ? back->GetComponent<engine::SpriteWidget>() : nullptr;
     CardBackBoxCollider2D = back ? back->GetComponentInChildren<engine::BoxCollider>() : nullptr;
+    // The template always gives every part; the checks on them below only keep a player's
+    // build going should it ever not.
+    FENNICK_ASSERT(CardBgSprite && CardBgBoxCollider2D && DragAndDropController &&
+                       CardNumberSprite && CardSuitSprite && CardBackSprite &&
+                       CardBackBoxCollider2D && CardScaleEff && CardScaleSpecial,
+                   "card {0} {1} was not built from the card template", ToString(cardSuit),
+                   cardNumber);
 
     CardSuit = cardSuit;
     CardNumber = cardNumber;
@@ -316,7 +324,10 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
     PlaceAt(localPos);
     if (Content) Content->localScale = Vec3::One();
     GamePage* page = GamePage::Existing();
-    if (refreshSite && page) page->RefreshColumnMask(CardColumn, true);
+    // A deal taken back in the frame its last card lands has already sent this card home:
+    // it lies in no column then.
+    if (refreshSite && page && Board::IsColumn(CardColumn))
+        page->RefreshColumnMask(CardColumn, /*maskenable=*/true);
     if (refreshMask && page)
         if (const auto* column = page->Column(CardColumn))
             for (PokerCard* c : *column)

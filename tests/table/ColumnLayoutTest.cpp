@@ -1,5 +1,10 @@
 #include <cmath>
+#include <utility>
+
+#include "data/Board.h"
 #include "data/GameData.h"
+#include "device/Assert.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Anchor.h"
 #include "shell/Config.h"
 #include "table/GameConfig.h"
@@ -203,4 +208,21 @@ TEST_F(TableTest, TheFirstGameTipDimsTheWholeTableUntilItIsDismissed) {
     page()->OnBtnTipRelease(nullptr);
     app().RunFrames(2);
     EXPECT_EQ(app().Find(dim), nullptr);
+}
+
+TEST_F(TableTest, ABadColumnNumberInAPlayersBuildIsLoggedAndReadsAsAnEmptyColumn) {
+    Open();
+    Arrange({"SK", "H5"});
+    Assert::SetFatal(false);
+    engine::Log::Clear();
+    GamePage& p = *page();
+    for (int c : {Board::Stock, Board::Columns, Board::Foundation}) {
+        EXPECT_TRUE(p.ColumnAt(c).empty()) << c;
+        EXPECT_TRUE(std::as_const(p).ColumnAt(c).empty()) << c;
+    }
+    Assert::SetFatal(true);
+    EXPECT_EQ(engine::Log::Lines().size(), 6u);
+    EXPECT_EQ(ColumnText(0), "SK");
+    EXPECT_EQ(&p.ColumnAt(1), p.Column(1));
+    EXPECT_TRUE(BoardIsWhole(2));
 }
