@@ -4,7 +4,7 @@
 #include "app/Json.h"
 #include "data/Board.h"
 #include "data/GameData.h"
-#include "rules/StepAction.h"
+#include "data/StepAction.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"

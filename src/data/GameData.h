@@ -11,7 +11,7 @@
 #include "data/GameTypes.h"
 #include "data/PokerCardOptions.h"
 #include "data/PokerCardsForRestart.h"
-#include "rules/StepAction.h"
+#include "data/StepAction.h"
 
 class GameData {
   public:

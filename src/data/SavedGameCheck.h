@@ -5,7 +5,7 @@
 
 #include "data/PokerCardOptions.h"
 #include "data/PokerCardsForRestart.h"
-#include "rules/StepAction.h"
+#include "data/StepAction.h"
 
 class SavedGameCheck {
   public:

@@ -1,6 +1,8 @@
 #include "device/AndroidUTM.h"
 
-#include "data/TextParse.h"
+#include <ranges>
+#include <string_view>
+
 #include "device/Bridge.h"
 #include "device/Settings.h"
 
@@ -46,11 +48,13 @@ std::string AndroidUTM::AddUTMFormField(WebForm& form, const std::string& formKe
     text = HelperText(methodName2);
     if (text.empty()) return text;
     const std::string_view campaign = FENNICK_CAMPAIGN_ID;
-    for (const std::string_view piece : TextParse::Split(text, '&'))
+    for (const auto field : std::views::split(std::string_view(text), '&')) {
+        const std::string_view piece(field.begin(), field.end());
         if (piece.find("campaignid") != std::string_view::npos &&
             piece.find(campaign) != std::string_view::npos) {
             form.AddField(formKey, "AdWords");
             break;
         }
+    }
     return text;
 }

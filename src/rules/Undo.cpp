@@ -6,11 +6,6 @@
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
 
-bool StepAction::UodoStep() const {
-    GamePage* page = GamePage::Existing();
-    return page && page->UodoStep(*this);
-}
-
 void GamePage::OnPopStepRelease(GameObject*) {
     CancelSelectedCardList(true);
     CheckEffectSetFalse();

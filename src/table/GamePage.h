@@ -26,8 +26,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
-#include "rules/HintObj.h"
-#include "rules/StepAction.h"
+#include "data/HintObj.h"
+#include "data/StepAction.h"
 #include "table/BaseGamePage.h"
 #include "table/PokerCardList_Deal_Para.h"
 

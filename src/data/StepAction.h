@@ -20,10 +20,6 @@ struct StepAction {
     // The reverse of ToString; nullopt for a missing or malformed field.
     static std::optional<StepAction> StringToStepAction(std::string_view text);
 
-    // Reverses this step on the game page's board (no score or counter change); false when
-    // there is no page or the step does not fit its board. Defined with the undo rules.
-    bool UodoStep() const;
-
     bool operator==(const StepAction&) const = default;
 
     template <class Self, class V>

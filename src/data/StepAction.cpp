@@ -1,4 +1,4 @@
-#include "rules/StepAction.h"
+#include "data/StepAction.h"
 
 #include "data/TextParse.h"
 
