@@ -41,7 +41,7 @@ void AttachGame(engine::GameObject* uiRoot) {
     screens.showKingOnlyPrompt = [] { PromptOnlyKingCanMovePop::Instance()->Show(true); };
     h.showFirstScreen = [](bool firstLaunch) {
         if (firstLaunch)
-            HelpPop::Instance()->Show(true, true);
+            HelpPop::Instance()->Show(/*display=*/true, /*onlyshowhelp=*/true);
         else
             HomePage::Instance()->Show(true);
     };

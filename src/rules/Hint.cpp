@@ -9,7 +9,7 @@ void GamePage::OnHintRelease(GameObject*) {
 }
 
 void GamePage::Hint() {
-    CancelSelectedCardList(true);
+    CancelSelectedCardList(/*quick=*/true);
     CheckEffectSetFalse();
     if (!checkHint) {
         currentHint = -1;
@@ -47,6 +47,7 @@ void GamePage::OperateHint() {
         for (int j = 0; j < Board::Columns; ++j) {
             if (j == i) continue;
             const CardList& target = ColumnAt(j);
+            // A run goes to an empty column only when that uncovers a card above it.
             if (target.empty()) {
                 if (runStart >= 1) HintObjList.emplace_back(i, j);
                 continue;
@@ -55,6 +56,8 @@ void GamePage::OperateHint() {
             if (targetRun < 0 || targetRun >= static_cast<int>(target.size())) continue;
             const PokerCard* T = target.back();
             const PokerCard* U = target[static_cast<std::size_t>(targetRun)];
+            // Part of a run is suggested only where it extends a same-suit run headed by a
+            // King, which it brings closer to complete; elsewhere only a whole run that fits.
             if (T->CardSuit == R->CardSuit && U->CardNumber == Board::King &&
                 R->CardNumber != Board::King && R->CardNumber >= T->CardNumber - 1 &&
                 S->CardNumber < T->CardNumber)
@@ -67,15 +70,15 @@ void GamePage::OperateHint() {
 
 void GamePage::GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo) {
     checkedCardsList.clear();
-    GetCheckedCardsFromAColumn(indexOne, true);
-    GetCheckedCardsFromAColumn(indexTwo, false);
+    GetCheckedCardsFromAColumn(indexOne, /*iseffect=*/true);
+    GetCheckedCardsFromAColumn(indexTwo, /*iseffect=*/false);
     SelectedCardColumn = indexOne;
-    RefreshSelected(true);
+    RefreshSelected(/*sound=*/true);
 }
 
 void GamePage::GetAllOpenCardInAColumn(int index) {
     checkedCardsList.clear();
-    GetCheckedCardsFromAColumn(index, true);
+    GetCheckedCardsFromAColumn(index, /*iseffect=*/true);
 }
 
 void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect) {

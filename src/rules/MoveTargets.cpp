@@ -18,7 +18,9 @@ void PlaySound(const char* name) {
     if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot(name);
 }
 
-// Truncation toward zero, then integer division: the column under an x.
+// Truncation toward zero, then integer division: the column under an x. The bands are 80
+// units wide, not the columns' 78.5, so the right-hand columns' bands reach a little right
+// of their cards; taps and drops have always been judged by these bands.
 int ColumnUnder(float x, float offset) {
     return static_cast<int>(x + offset) / 80;
 }
@@ -29,7 +31,7 @@ void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
     if (GameData::Instance().state != GameState::Playing || IsBusy()) return;
     CheckEffectSetFalse();
     if (SelectedCardsList.empty()) {
-        RefreshSelected(true);
+        RefreshSelected(/*sound=*/true);
     } else {
         checkHint = false;
         SetMaskShown(maskForSelect, false);
@@ -100,20 +102,20 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
     // Above the columns (the stock and foundation row) a drop never counts.
     if (y < ColumnTopY() + 52 && Board::IsColumn(toColumn)) {
         if (toColumn == s) {
-            BackToTheOriginalColumnByTween(false);
+            BackToTheOriginalColumnByTween(/*quicksite=*/false);
         } else if (CardsFromSelectedToPlayPool(toColumn, !dragged)) {
             PlaySound("put");
             moved = true;
             if (SelectedCardsList.empty()) {
-                RefreshColumnMask(s, true);
-                RefreshColumnMask(toColumn, false);
+                RefreshColumnMask(s, /*maskenable=*/true);
+                RefreshColumnMask(toColumn, /*maskenable=*/false);
                 CalcColumnSpace(s);
                 RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
                 CheckGameOver();
             }
         }
     } else {
-        BackToTheOriginalColumnByTween(false);
+        BackToTheOriginalColumnByTween(/*quicksite=*/false);
     }
 
     if (!(cantmovecancelselect && !moved)) {
@@ -134,6 +136,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
 void GamePage::OnBgClick(engine::Vec3 localPos) {
     CheckEffectSetFalse();
     if (localPos.y > ColumnTopY() || SelectedCardsList.empty()) return;
+    // The same 80-unit bands as a drop's (ColumnUnder), 7 units further right.
     const int c = static_cast<int>((localPos.x + 400) / 80);
     if (!Board::IsColumn(c)) return;
     if (c != SelectedCardsList.front()->CardColumn) {
@@ -141,7 +144,7 @@ void GamePage::OnBgClick(engine::Vec3 localPos) {
                          /*click=*/true);
         PlaySound("put");
     } else {
-        BackToTheOriginalColumnByTween(true);
+        BackToTheOriginalColumnByTween(/*quicksite=*/true);
         SelectedCardsList.clear();
     }
 }
@@ -163,12 +166,14 @@ void GamePage::OnCardAreaRelease(GameObject* go) {
         return;
     }
     if (!column->empty()) return;
+    // No loss test after this move, nor after a double tap: only a tap or a drag onto the
+    // table can end a game.
     checkHint = false;
     CheckEffectSetFalse();
     MoveCanCollect = Board::NoColumn;
     CardsFromSelectedToPlayPool(n, /*quickBackSite=*/false);
-    RefreshColumnMask(s, true);
-    RefreshColumnMask(n, true);
+    RefreshColumnMask(s, /*maskenable=*/true);
+    RefreshColumnMask(n, /*maskenable=*/true);
     CalcColumnSpace(s);
     RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
     CalcColumnSpace(n);
@@ -190,6 +195,8 @@ void GamePage::DoubleClickToMove() {
     const int s = SelectedCardsList.front()->CardColumn;
     if (!FENNICK_ASSERT(Column(s), "the lifted run's column {0} is not on the board", s)) return;
     const PokerCard* R = SelectedCardsList.front();
+    // A double tap only builds in suit and never fills an empty column: it never has to
+    // guess where a run should go.
     for (int c = 0; c < Board::Columns; ++c) {
         const CardList& column = ColumnAt(c);
         if (c == s || column.empty()) continue;

@@ -16,7 +16,7 @@ void SetDraggable(PokerCard* card, bool on) {
 
 void GamePage::RefreshSelected(bool sound) {
     if (!SelectedCardsList.empty()) {
-        BackToTheOriginalColumnByTween(true);
+        BackToTheOriginalColumnByTween(/*quicksite=*/true);
         for (PokerCard* card : SelectedCardsList)
             card->SetIsSelecting(false);
         SelectedCardsList.clear();
@@ -85,22 +85,28 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
     };
 
     if (target->empty() && index == s) {
+        // Back into the column it was lifted from, now empty: no move, no step.
         placeInEmpty();
     } else if (target->empty()) {
+        // Anything goes on an empty column, the whole run at once.
         StepAction step;
         step.From = s;
         step.To = index;
         step.CardCount = n;
-        step.PreCardIsBack = source && !source->empty() && source->back()->IsBack();
+        step.PreCardIsBack = !source->empty() && source->back()->IsBack();
         StepActions->push_back(step);
         placeInEmpty();
         SelectedCardsList.clear();
         AddMoveCount();
         ChangeScore(-1);
+        // Every column rather than the source alone: cheap, and none is left ending face
+        // down.
         for (int c = 0; c < Board::Columns; ++c)
             CheckLastCard(c);
     } else {
         PokerCard* T = target->back();
+        // The card that fits T goes with the cards below it, whatever their suit; the ones
+        // above it stay lifted and go home.
         int b = -1;
         for (int k = n - 1; k >= 0; --k)
             if (SelectedCardsList[static_cast<std::size_t>(k)]->CardNumber == T->CardNumber - 1) {
@@ -133,7 +139,7 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         step.From = s;
         step.To = index;
         step.CardCount = n - b;
-        if (b == 0 && source && !source->empty() && source->back()->IsBack()) {
+        if (b == 0 && !source->empty() && source->back()->IsBack()) {
             step.PreCardIsBack = true;
             CheckLastCard(s);
         }
@@ -144,18 +150,18 @@ bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) 
         SelectedCardsList.erase(SelectedCardsList.begin() + b, SelectedCardsList.end());
         if (!SelectedCardsList.empty()) BackToTheOriginalColumnByTween(quickBackSite);
         if (MoveCanCollect == index) {
-            RefreshColumnMask(index, true);
+            RefreshColumnMask(index, /*maskenable=*/true);
             CalcColumnSpace(index);
-            RefreshColumnSite(index, 0.3f, 0.f, true);
+            RefreshColumnSite(index, /*moveTime=*/0.3f, /*delay=*/0.f, /*cancollect=*/true);
             return true;
         }
     }
     if (SelectedCardsList.empty())
         for (int c = 0; c < Board::Columns; ++c)
             CheckLastCard(c);
-    RefreshColumnMask(index, true);
+    RefreshColumnMask(index, /*maskenable=*/true);
     CalcColumnSpace(index);
-    RefreshColumnSite(index, 0.3f, 0.f, false);
+    RefreshColumnSite(index, /*moveTime=*/0.3f, /*delay=*/0.f, /*cancollect=*/false);
     return true;
 }
 
@@ -168,5 +174,5 @@ void GamePage::CheckLastCard(int columu) {
     // Nothing prevents a second call before the flip lands; one flip is enough.
     if (card->IsMoving() || card->FacePending()) return;
     card->SetIsMoving(true);
-    card->StartSequence(card->BackToOpenProcess(0.08f, 0, true));
+    card->StartSequence(card->BackToOpenProcess(0.08f, 0, /*effect=*/true));
 }

@@ -30,8 +30,8 @@ void GamePage::IntialGame() {
     } else if (data.IsContinue) {
         GameDataGet();
         for (int c = 0; c < Board::Columns; ++c)
-            RefreshColumnMask(c, true);
-        RefreshAllColumnSite(true);
+            RefreshColumnMask(c, /*maskenable=*/true);
+        RefreshAllColumnSite(/*quick=*/true);
     } else {
         StepActions->clear();
         if (data.IsRestart) {
@@ -63,6 +63,8 @@ void GamePage::GameUpdate() {
     const float dt = engine::Time::deltaTime();
     popStepTime -= dt;
     GameData& data = GameData::Instance();
+    // A full stock is a deal still to start; the very first game waits for its tip to be
+    // tapped away.
     if (washedCardsList.size() == Board::Cards) {
         initialCardsList.clear();
         if (PlayerData::Instance().NotFirstGame) data.state = GameState::Start;
@@ -102,9 +104,9 @@ void GamePage::DealCards() {
             engine::Vec3{0, GameConfig::DealNotShowSpace * static_cast<float>(r), 0};
         const bool lastRow = i >= Board::OpeningDealFaceDown;
         card->SetCurrentDepth(Board::OpeningDealFlight - Board::DepthStep * i);
-        card->DealCard(target, d, lastRow,
-                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep, false,
-                       lastRow);
+        card->DealCard(target, d, /*opencard=*/lastRow,
+                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep,
+                       /*refreshSite=*/false, /*refreshMask=*/lastRow);
         column.push_back(card);
         washedCardsList.pop_back();
         d += 0.07f;

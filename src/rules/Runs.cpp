@@ -66,7 +66,7 @@ void GamePage::CollectCard(int index, int) {
     if (!column.empty() && column.back()->IsBack()) step.PreCardIsBack = true;
     // The mark follows the column at once; its tint and layout wait for the timer (the
     // eighth removal has none, and its column stays empty).
-    RefreshColumnMask(index, false);
+    RefreshColumnMask(index, /*maskenable=*/false);
     if (CollectionCardsList_1.size() < Board::Cards) {
         SetMaskShown(maskForDealCard, true);
         StartSequence(CollectTimer(0.36f, index));
@@ -81,7 +81,7 @@ engine::Sequence GamePage::CollectTimer(float seconds, int index) {
     co_await engine::Wait(seconds);
     SetMaskShown(maskForDealCard, false);
     CheckLastCard(index);
-    RefreshColumnInfo(index, false);
+    RefreshColumnInfo(index, /*quick=*/false);
 }
 
 void GamePage::CheckIsWin() {

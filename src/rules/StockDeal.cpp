@@ -8,7 +8,7 @@
 void GamePage::ClickCardBackToOpen(PokerCard*) {
     CheckEffectSetFalse();
     if (washedCardsList.size() < Board::Columns) return;
-    CancelSelectedCardList(true);
+    CancelSelectedCardList(/*quick=*/true);
     bool anyEmpty = false;
     bool anyCovered = false;
     for (int c = 0; c < Board::Columns; ++c) {
@@ -44,13 +44,14 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
         if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
         card->SetCurrentDepth(Board::StockDealFlight - Board::DepthStep * i);
         column.push_back(card);
-        RefreshColumnMask(i, false);
+        RefreshColumnMask(i, /*maskenable=*/false);
         CalcColumnSpace(i);
         const engine::Vec3 p =
-            RefreshColumnSite(i, false, static_cast<int>(column.size()) - 1, true, d);
-        card->DealCard(p, d, true,
-                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep, true,
-                       false);
+            RefreshColumnSite(i, /*quick=*/false, /*expect=*/static_cast<int>(column.size()) - 1,
+                              /*downUpQuick=*/true, d);
+        card->DealCard(p, d, /*opencard=*/true,
+                       Board::DepthStep * static_cast<int>(column.size()) + Board::DepthStep,
+                       /*refreshSite=*/true, /*refreshMask=*/false);
         washedCardsList.pop_back();
         d += 0.07f;
     }

@@ -10,7 +10,7 @@ void StepGirlEle::Initialize(int depth) {
                   Res::SpriteGet("GameOver", "girl_win_02"),
                   Res::SpriteGet("GameOver", "girl_win_03")};
     winGirlFrameEle = gameObject()->AddComponent<FrameEle>();
-    winGirlFrameEle->Initialize(depth, spriteList, false, false);
+    winGirlFrameEle->Initialize(depth, spriteList, /*loop=*/false, /*completeDestroy=*/false);
     engine::ObjRef<StepGirlEle> self(this);
     winGirlFrameEle->FrameCompleteAction = [self] {
         if (auto* g = self.Get()) g->FrameComplete();

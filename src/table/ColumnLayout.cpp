@@ -70,7 +70,7 @@ void GamePage::RefreshColumnMask(int index, bool maskenable) {
 
 void GamePage::RefreshAllColumnMask() {
     for (int c = 0; c < Board::Columns; ++c)
-        RefreshColumnMask(c, true);
+        RefreshColumnMask(c, /*maskenable=*/true);
 }
 
 void GamePage::ResetCardSpace(int column) {
@@ -214,15 +214,15 @@ engine::Sequence GamePage::SettleTimer(float seconds, bool cancollect) {
 }
 
 void GamePage::RefreshColumnInfo(int column, bool quick) {
-    RefreshColumnMask(column, true);
+    RefreshColumnMask(column, /*maskenable=*/true);
     CalcColumnSpace(column);
-    RefreshColumnSite(column, quick, -1, true, 0);
+    RefreshColumnSite(column, quick, /*expect=*/-1, /*downUpQuick=*/true, 0);
 }
 
 void GamePage::RefreshAllColumnSite(bool quick) {
     for (int c = 0; c < Board::Columns; ++c) {
         CalcColumnSpace(c);
-        RefreshColumnSite(c, quick, -1, false, 0);
+        RefreshColumnSite(c, quick, /*expect=*/-1, /*downUpQuick=*/false, 0);
     }
 }
 

@@ -143,7 +143,7 @@ void GamePage::CompletePendingSteps() {
     // The end of a step may itself save (the win screen hides the page, which saves it).
     if (completingSteps || !e) return;
     completingSteps = true;
-    CancelSelectedCardList(true);
+    CancelSelectedCardList(/*quick=*/true);
     e->FastForward(gameObject());
     completingSteps = false;
 }
@@ -266,6 +266,7 @@ void GamePage::BuildCounters() {
         *c.field = label;
     }
     if (stepCountsNumber) stepCountsNumber->SetText("0");
+    // Replaced by IntialGame's ShowScore before anything is drawn.
     if (scoreValueNumber)
         scoreValueNumber->SetText(GameData::Instance().playMode == 3 ? "-52" : "0");
     if (clockValueNumber) clockValueNumber->SetText("00:00:00");
@@ -279,6 +280,8 @@ void GamePage::BuildButtons() {
                     bool silent, ButtonEle::Action action) {
         GameObject* go = Extension::AddGo(parent, name);
         auto* b = go->AddComponent<ButtonEle>();
+        // Undo and hint play their own sound when they act, so their press stays silent;
+        // the sound they are given is never played.
         b->Initialize(2, {x, y}, Res::SpriteGet("GameScreen", sprite),
                       Res::SpriteGet("GameScreen", pressSprite), silent ? "deal_one" : "");
         if (silent) b->IsPlaySound = false;
@@ -286,8 +289,8 @@ void GamePage::BuildButtons() {
         return b;
     };
     const float undoY = UndoY();
-    btnPopStep = make("btnPopStep", -355, undoY, "btn_operateCancel", "btn_operateCancel_on", true,
-                      [self](GameObject* go) {
+    btnPopStep = make("btnPopStep", -355, undoY, "btn_operateCancel", "btn_operateCancel_on",
+                      /*silent=*/true, [self](GameObject* go) {
                           if (auto* p = self.Get()) p->OnPopStepRelease(go);
                       });
     // On screens wider than 16:9 the hint button's place (under undo) runs into the first
@@ -295,14 +298,14 @@ void GamePage::BuildButtons() {
     const bool roomUnderUndo =
         DesignY(139) - 27 >= CardTop() + 2 && DesignY(139) + 27 <= undoY - 27 - 2;
     const float hintX = roomUnderUndo ? -355 : -295, hintY = roomUnderUndo ? DesignY(139) : undoY;
-    btnHint =
-        make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", true, [self](GameObject* go) {
-            if (auto* p = self.Get()) p->OnHintRelease(go);
-        });
+    btnHint = make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", /*silent=*/true,
+                   [self](GameObject* go) {
+                       if (auto* p = self.Get()) p->OnHintRelease(go);
+                   });
     // In the top row right of undo (and of the hint when it is there too): clear of the
     // counters, the stock, the foundation and the columns at every screen height.
     btnPause = make("btnPause", roomUnderUndo ? -295 : -235, undoY, "btn_pause", "btn_pause_on",
-                    false, [self](GameObject* go) {
+                    /*silent=*/false, [self](GameObject* go) {
                         if (auto* p = self.Get()) p->OnPauseRelease(go);
                     });
 }
@@ -363,6 +366,8 @@ void GamePage::Show(bool dispaly) {
     BaseGamePage::Show(dispaly);
     BaseGamePage::Current = dispaly ? this : nullptr;
     checkHint = false;
+    // Ten marks of -1 at a show (a replay's second show adds ten more): the rules read only
+    // the first ten.
     if (CardListAbleToMoveNumber.size() <= Board::Columns)
         CardListAbleToMoveNumber.insert(CardListAbleToMoveNumber.end(), Board::Columns, -1);
     if (dispaly) {
@@ -371,7 +376,7 @@ void GamePage::Show(bool dispaly) {
         IntialGame();
     } else {
         IsGamePageShow = false;
-        CancelSelectedCardList(true);
+        CancelSelectedCardList(/*quick=*/true);
         GameDataSave();
         gameObject()->SetActive(false);
         if (_instance.Get() == this) _instance.Reset(nullptr);
@@ -419,7 +424,7 @@ void GamePage::OnDestroy() {
 }
 
 void GamePage::GameDataSave() {
-    CancelSelectedCardList(true);
+    CancelSelectedCardList(/*quick=*/true);
     // A board stored mid-step (a flip not done, a completed run still in its column, a win
     // not recorded) would never be repaired: it is stored as the step leaves it.
     CompletePendingSteps();
@@ -492,6 +497,8 @@ void GamePage::GameDataGet() {
     ShowSteps();
     if (!data.stepActions) data.stepActions = std::make_shared<std::vector<StepAction>>();
     SavedGameCheck::DropBadSteps(*data.stepActions);
+    // Never two games' steps in one list: a page that already holds steps starts an empty
+    // one instead of taking the record's.
     if (!StepActions->empty())
         StepActions = std::make_shared<std::vector<StepAction>>();
     else

@@ -22,12 +22,12 @@
 
 #include "data/Board.h"
 #include "data/GameTypes.h"
+#include "data/HintObj.h"
+#include "data/StepAction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
-#include "data/HintObj.h"
-#include "data/StepAction.h"
 #include "table/BaseGamePage.h"
 #include "table/PokerCardList_Deal_Para.h"
 
@@ -40,24 +40,26 @@ class GamePage : public BaseGamePage {
     using CardList = std::vector<PokerCard*>;
 
     struct ScreenHooks {
-        std::function<void()> showPause;
-        std::function<void()> showWin;
-        std::function<void()> showGameOver;
-        std::function<void()> showKingOnlyPrompt;
+        std::function<void()> showPause;           // the pause pop-up
+        std::function<void()> showWin;             // the win pop-up, 1.9 s after the last run
+        std::function<void()> showGameOver;        // the game-over pop-up
+        std::function<void()> showKingOnlyPrompt;  // "fill the empty columns first"
     };
     static ScreenHooks& screenHooks();
 
     static GamePage* Instance();
     static GamePage* Existing();
     static void DestroyPage();
-    static bool IsGamePageShow;
+    static bool IsGamePageShow;  // the page is on screen
 
+    // Column 0's top on a screen tall enough (see ColumnTopY).
     static constexpr engine::Vec3 dealCardsPosition{-353, 49, 0};
+    // From one column's top to the next one's.
     static constexpr float ColumnStep = 78.5f;
     // The stock and foundation row on a screen tall enough (see StockY).
     static constexpr float StockRowY = 163;
-    static constexpr float StockX = 275;
-    static constexpr float FoundationX = 352;
+    static constexpr float StockX = 275;       // the stock's point
+    static constexpr float FoundationX = 352;  // the first run's point on the foundation
     // The stock shows one pile per stock deal left, this far apart leftwards.
     static constexpr float StockPileStep = 4;
     // Completed runs pile up this far apart, rightwards from the foundation's anchor: all
@@ -74,53 +76,61 @@ class GamePage : public BaseGamePage {
     }
 
     // Board.
-    CardList initialCardsList;
-    CardList washedCardsList;  // the stock, bottom to top
+    CardList initialCardsList;  // a new deck before the shuffle; empty once shuffled
+    // The stock, bottom to top; before the opening deal all 104 cards.
+    CardList washedCardsList;
+    // The ten columns, each from its top card down.
     CardList dealCardsList_1, dealCardsList_2, dealCardsList_3, dealCardsList_4, dealCardsList_5,
         dealCardsList_6, dealCardsList_7, dealCardsList_8, dealCardsList_9, dealCardsList_10;
-    std::vector<CardList*> DealCardsTotalList;
+    std::vector<CardList*> DealCardsTotalList;  // the ten columns by number
+    // Per column the index where its movable run starts; -1 for an empty column.
     std::vector<int> CardListAbleToMoveNumber;
     CardList CollectionCardsList_1;  // the foundation, in removal order
-    CardList SelectedCardsList;
+    CardList SelectedCardsList;      // the lifted run, out of its column, top card first
     // The undo list, oldest first; shared with the saved game once saved or continued.
     std::shared_ptr<std::vector<StepAction>> StepActions =
         std::make_shared<std::vector<StepAction>>();
+    // Per column its gaps and whether the lifted run may be dropped on it.
     std::vector<PokerCardList_Deal_Para> PokerCardList_Deal_ParaList;
-    std::vector<HintObj> HintObjList;
-    CardList checkedCardsList;
+    std::vector<HintObj> HintObjList;  // the moves the last hint search found, in its order
+    CardList checkedCardsList;         // the cards the hint shows raised over the dimmer
 
-    engine::Vec3 thirdEndPos{StockX, StockRowY, 0};        // stock
-    engine::Vec3 fourthEndPos{FoundationX, StockRowY, 0};  // foundation
-    float dealCardTime = 3.2f;
-    int score = 0;
+    engine::Vec3 thirdEndPos{StockX, StockRowY, 0};        // the stock's point
+    engine::Vec3 fourthEndPos{FoundationX, StockRowY, 0};  // the foundation's point
+    float dealCardTime = 3.2f;                             // seconds the opening deal still runs
+    int score = 0;                                         // the page's copy of GameData::score
     // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
     double clockTime = 0;
-    float popStepTime = 0.13f;
-    int SelectedCardColumn = Board::Stock;
+    float popStepTime = 0.13f;              // seconds until the undo button takes a tap again
+    int SelectedCardColumn = Board::Stock;  // the column of the card pressed last
+    // The card pressed last: where a tap lands decides the target column.
     engine::ObjRef<engine::GameObject> SelectedCardTransform;
-    int MoveCanCollect = Board::NoColumn;
-    bool checkHint = false;
-    int currentHint = -1;
-    engine::Vec3 bgDragDelta;
+    int MoveCanCollect = Board::NoColumn;  // the column whose run the last move completed
+    bool checkHint = false;                // HintObjList still fits the board
+    int currentHint = -1;                  // the hint shown last, -1 before the first
+    engine::Vec3 bgDragDelta;              // how far the background drag has moved the run
 
     // Screen.
-    engine::SpriteWidget* bg = nullptr;
+    engine::SpriteWidget* bg = nullptr;  // the table's background
+    // The touch surface over the background: taps, double taps and drags of the lifted run.
     DoubleClickButtonEle* bgDoubleClickButton = nullptr;
-    GamePageBackground gamePageBackground = GamePageBackground::Green;
-    engine::Label* stepCountsNumber = nullptr;
-    engine::Label* scoreValueNumber = nullptr;
-    engine::Label* clockValueNumber = nullptr;
-    engine::Label* highScoreValueNumber = nullptr;
+    GamePageBackground gamePageBackground = GamePageBackground::Green;  // the table's colour
+    engine::Label* stepCountsNumber = nullptr;                          // the move counter
+    engine::Label* scoreValueNumber = nullptr;                          // the score
+    engine::Label* clockValueNumber = nullptr;                          // the clock
+    engine::Label* highScoreValueNumber = nullptr;                      // the variant's best score
+    // The empty places of the columns; a tap on one puts the lifted run there.
     std::array<ButtonEle*, Board::Columns> dealcardbgground{};
-    ButtonEle* btnResetBackCards = nullptr;
-    ButtonEle* btnPopStep = nullptr;
-    ButtonEle* btnHint = nullptr;
-    ButtonEle* btnPause = nullptr;
-    ButtonEle* btnTips = nullptr;
-    engine::GameObject* GameContainerGo = nullptr;
+    ButtonEle* btnResetBackCards = nullptr;         // the stock's empty place
+    ButtonEle* btnPopStep = nullptr;                // undo
+    ButtonEle* btnHint = nullptr;                   // hint
+    ButtonEle* btnPause = nullptr;                  // pause
+    ButtonEle* btnTips = nullptr;                   // the first game's tip; a tap starts the deal
+    engine::GameObject* GameContainerGo = nullptr;  // holds the cards and the empty places
+    // Swallows the table's touches while IsBusy (drawn at Board::LiftRaise).
     engine::SpriteWidget* maskForDealCard = nullptr;
-    engine::SpriteWidget* maskForSelect = nullptr;
-    engine::SpriteWidget* maskForCheck = nullptr;
+    engine::SpriteWidget* maskForSelect = nullptr;  // a second blocker that nothing shows
+    engine::SpriteWidget* maskForCheck = nullptr;   // the hint's dimmer (Board::HintRaise)
 
     // Column c's list, or null for a number that is not a column (one that came in from a
     // touch or a record, or a card's place code).
@@ -130,7 +140,9 @@ class GamePage : public BaseGamePage {
     // player's build gets an empty list that belongs to no column.
     CardList& ColumnAt(int c);
     const CardList& ColumnAt(int c) const;
+    // Column c's movable-run start, -1 for an empty column or a number that is no column.
     int AbleToMove(int c) const;
+    // The mask is on screen.
     bool MaskShown(const engine::SpriteWidget* mask) const;
     // For maskForDealCard this is the rules' switch; the blocker also stays up while a step
     // below is pending.
@@ -150,42 +162,65 @@ class GamePage : public BaseGamePage {
     void CompletePendingSteps();
 
     // Page (table/GamePage.cpp).
+    // Builds the table's widgets, counters, buttons, empty places and masks.
     void Initialize() override;
+    // true: prepares a new, replayed or continued game; false: saves, hides and destroys.
     void Show(bool dispaly) override;
     void SetActive();
     void OnPauseRelease(engine::GameObject* go) override;
+    // The rules' frame step, then the back key (pause, or the first game's tip).
     void Update() override;
     void OnDestroy() override;
+    // Copies the board into the saved game and stores it.
     void GameDataSave();
+    // Lays the saved game's board out on the table.
     void GameDataGet();
 
     // Deck (rules/Deck.cpp).
+    // A new shuffled deck in the stock, its order recorded for a replay.
     void InitCards();
+    // The variant's 104 cards, unshuffled.
     void InitialCards();
+    // The shuffle: moves initialCardsList into the stock in random order.
     void WashCards();
+    // The recorded deal again, in the stock.
     void InitialRestartCards();
+    // Destroys every card of the board.
     void ClearLists();
     PokerCard* MakeCard(Suit suit, int number);
 
     // Board state and the opening deal (rules/OpeningDeal.cpp).
+    // Prepares the game the page is shown for: continued, replayed or new.
     void IntialGame() override;
+    // The game-state machine: starts the opening deal, ends it, runs the clock.
     void GameUpdate() override;
+    // Deals the 54 cards of the opening from the stock.
     void DealCards();
     void OnBtnTipRelease(engine::GameObject* go);
 
     // Moves (rules/Moves.cpp).
+    // Puts a lifted run back, or lifts the movable run of SelectedCardColumn.
     void RefreshSelected(bool sound = true);
+    // Marks the columns the lifted run may be dropped on (none for Board::NoColumn).
     void SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column);
+    // Puts the lifted run (or the part of it that fits) on column index; false when no
+    // card fits there. quickBackSite: what stays lifted goes home at once.
     bool CardsFromSelectedToPlayPool(int index, bool quickBackSite = false, bool click = false);
+    // Turns the column's last card face up when it lies face down.
     void CheckLastCard(int columu);
 
     // Stock deal (rules/StockDeal.cpp).
+    // A tap on the stock: deals a row of ten, or asks to fill the empty columns first.
     void ClickCardBackToOpen(PokerCard* pcard);
 
     // Completed runs, win and loss (rules/Runs.cpp).
+    // After a stock deal: removes every completed run.
     void CheckCanCollect();
+    // Removes the completed run at the bottom of column index (cardcount is not used).
     void CollectCard(int index, int cardcount);
+    // Starts the wait for the win screen once the foundation is full.
     void CheckIsWin();
+    // Shows the win screen after waitTime seconds of game time.
     engine::Sequence Wait(float waitTime);
     // The loss test after a move; true when the game-over pop-up was opened.
     bool CheckGameOver();
@@ -193,60 +228,93 @@ class GamePage : public BaseGamePage {
     bool HasCompletedRun(int column) const;
 
     // Undo (rules/Undo.cpp).
+    // The undo button: takes the last step back, with its score and a move counted.
     void OnPopStepRelease(engine::GameObject* go);
     // Reverses one step on the board; false (logged) when the step does not fit it.
     bool UodoStep(const StepAction& step);
 
     // Hint (rules/Hint.cpp).
     void OnHintRelease(engine::GameObject* go);
+    // Shows the next useful move over the dimmed table, else the stock, else game over.
     void Hint();
+    // Rebuilds HintObjList from the board.
     void OperateHint();
+    // Raises the movable runs of both columns (the first one enlarged) and lifts the first.
     void GetAllOpenCardsInTwoColumns(int indexOne, int indexTwo);
+    // Raises one column's movable run enlarged, or the stock's top card pulsing.
     void GetAllOpenCardInAColumn(int index);
     void GetCheckedCardsFromAColumn(int column, bool iseffect = false);
+    // Ends the hint: the dimmer off, the raised cards back.
     void CheckEffectSetFalse();
 
     // Score, move counter and clock (rules/Score.cpp).
+    // Changes the score (page, label and saved game) by delta.
     void ChangeScore(int delta);
     void AddMoveCount();
     void ShowScore();
     void ShowSteps();
     void ShowHighScore();
+    // Runs the clock by dt seconds and mirrors it into the saved game.
     void AdvanceClock(double dt);
+    // Writes the clock label.
     void CaculateTime(double totalTime);
+    // "hh:mm:ss", the hours held at 99.
     static std::string ClockText(double totalTime);
 
     // Choosing the target of a move (rules/MoveTargets.cpp).
+    // A press on a face-up card: lifts its column's run, or tries the lifted one there.
     void OnPlayerSelected(PokerCard* thispokercard);
+    // The release of a card's press: a drop of the lifted run.
     void OnPlayerRelease(PokerCard* thispokercard);
+    // Drops the lifted run on toColumn; for Board::NoColumn on the column it was dragged
+    // nearest to, or the one under the pressed card.
+    // reselect: lifts cardColumn's run after a failed tap; cantmovecancelselect: a drop
+    // that moves nothing keeps the selection. click is not used.
     void OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
                           bool cantmovecancelselect = false, bool click = false);
+    // A tap on the table's background: a drop on the column under it.
     void OnBgClick(engine::Vec3 localPos);
+    // A tap on an empty column's place: the lifted run goes there.
     void OnCardAreaRelease(engine::GameObject* go);
     void OnPlayerDoubleClick(PokerCard* thispokercard);
     void OnBgDoubleClick(engine::SpriteWidget* bgSprite);
+    // Sends the lifted run onto the first column that ends one rank higher in its suit.
     void DoubleClickToMove();
 
     // Column layout (table/ColumnLayout.cpp).
+    // Recomputes the column's movable run; maskenable also tints the cards above it grey.
     void RefreshColumnMask(int index, bool maskenable = true);
     void RefreshAllColumnMask();
+    // The column's gaps back to their defaults.
     void ResetCardSpace(int column);
+    // The column's gaps, shrunk until its last card ends above the screen's bottom limit.
     void CalcColumnSpace(int column);
+    // Sends the column's cards to their slots and returns the last slot. quick: they jump;
+    // expect: cards from this index on are left alone (-1: none is); downUpQuick: a column
+    // that spreads downward jumps; delay: before they slide.
     engine::Vec3 RefreshColumnSite(int column, bool quick = false, int expect = -1,
                                    bool downUpQuick = true, float delay = 0);
+    // The same as one slide of moveTime seconds, the table blocked until just before it
+    // ends; cancollect: then the completed run is removed.
     engine::Vec3 RefreshColumnSite(int column, float moveTime, float delay = 0,
                                    bool cancollect = false);
+    // Movable run, gaps and slots of the column.
     void RefreshColumnInfo(int column, bool quick = false);
     void RefreshAllColumnSite(bool quick = false);
+    // Only the stock's top card takes a tap.
     void RefreshWashedCardListCollider();
     // The gap between card i-1 and card i of the column (i >= 1).
     float GapAbove(int column, int i) const;
 
     // Dragging and table gestures (table/Gestures.cpp).
+    // A drag from the background picks the lifted run up at the finger.
     void OnBgDragStart(engine::Vec3 localPos);
     void OnBgDrag(engine::Vec3 delta);
+    // The drop of a background drag: on the column under the run.
     void OnBgDragEnd();
+    // Sends the lifted run home to its column: at once (quicksite) or sliding.
     void BackToTheOriginalColumnByTween(bool quicksite);
+    // The same, and nothing stays lifted.
     void CancelSelectedCardList(bool quick);
 
   private:
@@ -257,12 +325,20 @@ class GamePage : public BaseGamePage {
     void BindCard(PokerCard* card);
     void RepairContinuedBoard();
     void DestroyCards(CardList& list);
+    // Lifts the blocker after a slide; cancollect: then removes MoveCanCollect's run.
     engine::Sequence SettleTimer(float seconds, bool cancollect);
+    // Looks for completed runs once a stock deal has landed.
     engine::Sequence StockDealTimer(float seconds);
+    // Lifts the blocker after a removal and turns up the column's new last card.
     engine::Sequence CollectTimer(float seconds, int index);
+    // After an undone removal: takes back the step that completed the run too.
     engine::Sequence UndoFollowUpTimer(float seconds);
+    // UodoStep by the kind of step: a move between columns, a stock deal, a removal.
+    bool UndoMove(const StepAction& step);
+    bool UndoStockDeal();
+    bool UndoRemoval(const StepAction& step);
     void ApplyRemovalUndo(const StepAction& step);
-    static engine::ObjRef<GamePage> _instance;
+    static engine::ObjRef<GamePage> _instance;  // the page while it exists
 
     CardList spareColumn;          // ColumnAt's stand-in for a column that is not there
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown

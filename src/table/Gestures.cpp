@@ -81,9 +81,9 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
         column->push_back(card);
     }
     // The mark may have been taken while the run was away (a column refreshed meanwhile).
-    RefreshColumnMask(s, true);
+    RefreshColumnMask(s, /*maskenable=*/true);
     CalcColumnSpace(s);
-    RefreshColumnSite(s, quicksite, n, true, 0);
+    RefreshColumnSite(s, quicksite, /*expect=*/n, /*downUpQuick=*/true, 0);
     const PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(s)];
     Vec3 slot = ColumnPoint(s);
     if (L) {

@@ -95,7 +95,7 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     CardScaleEff = mTransform->GetComponent<ScaleEff>();
     CardScaleSpecial = mTransform->GetComponent<ScaleSpecial>();
     if (CardScaleSpecial) CardScaleSpecial->localScale = GameConfig::CardCommonScale;
-    if (CardScaleEff) CardScaleEff->Init(1.05f, 0.95f, 0.2f, false);
+    if (CardScaleEff) CardScaleEff->Init(1.05f, 0.95f, 0.2f, /*enable=*/false);
 
     Content = mTransform->GetChild(0);
     GameObject* front = Content ? Content->GetChild(0) : nullptr;
@@ -308,7 +308,7 @@ float PokerCard::DealCard(Vec3 localPos, float delay, bool opencard, int depth, 
                           bool refreshMask) {
     constexpr float kMoveTime = 0.07f;
     StartSequence(DealCardProcess(localPos, kMoveTime, delay, refreshSite, depth, refreshMask));
-    if (opencard) StartSequence(BackToOpenProcess(0.035f, delay, false));
+    if (opencard) StartSequence(BackToOpenProcess(0.035f, delay, /*effect=*/false));
     return kMoveTime;
 }
 
@@ -412,9 +412,9 @@ engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float t
     if (ticket != faceChanges) co_return;
     if (Content) Content->localScale = Vec3::One();
     if (GamePage* page = GamePage::Existing()) {
-        page->RefreshColumnMask(column, true);
+        page->RefreshColumnMask(column, /*maskenable=*/true);
         page->CalcColumnSpace(column);
-        page->RefreshColumnSite(column, false, -1, false, 0);
+        page->RefreshColumnSite(column, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
     }
     co_await engine::WaitRealtime(time * 0.5);
     if (!EndFaceChange(ticket)) co_return;

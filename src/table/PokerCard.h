@@ -23,50 +23,56 @@ class PokerCard : public engine::Component {
     // Registers the card template with the resource registry.
     static void RegisterTemplate();
 
+    // Scale per second at which a narrowed card widens back to its resting scale.
     static constexpr float TurnSpeed = 12;
     // MoveTo's depth meaning "leave the depth alone".
     static constexpr int KeepDepth = -1000;
 
-    bool IsInGamePool = false;
-    engine::GameObject* mTransform = nullptr;
-    engine::Vec3 TargetPosByTween;
-    bool isDoScale = false;
-    bool isClickThisCard = false;
-    bool DragOrNot = false;
+    bool IsInGamePool = false;                 // dealt to the table (a column or the foundation)
+    engine::GameObject* mTransform = nullptr;  // the card's root object
+    engine::Vec3 TargetPosByTween;             // the slot the column layout sent the card to last
+    bool isDoScale = false;                    // the hint's one-off enlargement is on
+    bool isClickThisCard = false;              // lifted: its scale is left to the selection
+    bool DragOrNot = false;                    // the lifted run was dragged by this card
+    // The last drag of this card went leftwards; the next drop reads it.
     bool DragLeft = false;
-    bool CollectOrNot = false;
-    GamePageCardBack cardBackPattern = GamePageCardBack::Yellow;
+    bool CollectOrNot = false;  // on the foundation: its drag controller stays off
+    GamePageCardBack cardBackPattern = GamePageCardBack::Yellow;  // the back's design
     Suit CardSuit = Suit::Spade;
-    int CardNumber = 0;
-    std::string CardColor;
+    int CardNumber = 0;     // Board::Ace to Board::King
+    std::string CardColor;  // "Black" or "Red": the rank sprite's colour
 
-    engine::BoxCollider* CardBgBoxCollider2D = nullptr;
-    engine::SpriteWidget* CardBgSprite = nullptr;
-    engine::SpriteWidget* CardNumberSprite = nullptr;
-    engine::GameObject* Content = nullptr;
-    engine::SpriteWidget* CardSuitSprite = nullptr;
-    engine::BoxCollider* CardBackBoxCollider2D = nullptr;
-    engine::SpriteWidget* CardBackSprite = nullptr;
-    UIDragAndDropController* DragAndDropController = nullptr;
-    ScaleEff* CardScaleEff = nullptr;
-    ScaleSpecial* CardScaleSpecial = nullptr;
+    engine::BoxCollider* CardBgBoxCollider2D = nullptr;    // the front's touch area
+    engine::SpriteWidget* CardBgSprite = nullptr;          // the front's background
+    engine::SpriteWidget* CardNumberSprite = nullptr;      // the rank
+    engine::GameObject* Content = nullptr;                 // the front's pieces, narrowed by a flip
+    engine::SpriteWidget* CardSuitSprite = nullptr;        // the suit mark, or a royal's picture
+    engine::BoxCollider* CardBackBoxCollider2D = nullptr;  // the back's touch area (stock)
+    engine::SpriteWidget* CardBackSprite = nullptr;        // the back
+    UIDragAndDropController* DragAndDropController = nullptr;  // drags the lifted run
+    ScaleEff* CardScaleEff = nullptr;                          // the hint's pulse
+    ScaleSpecial* CardScaleSpecial = nullptr;                  // the small nudge when a card lands
 
     int CardColumn = Board::Stock;  // a place code (data/Board.h)
-    int CardIndex = 0;
+    int CardIndex = 0;              // the card's index in its column
 
-    std::function<void(PokerCard*)> OnCardBackPressAction;
-    std::function<void(PokerCard*)> OnCardSelectedAction;
-    std::function<void(PokerCard*)> OnCardReleaseAction;
-    std::function<void(PokerCard*)> OnCardDoubleClickAction;
+    std::function<void(PokerCard*)> OnCardBackPressAction;    // a press on the back
+    std::function<void(PokerCard*)> OnCardSelectedAction;     // a press on the front
+    std::function<void(PokerCard*)> OnCardReleaseAction;      // the end of a front press
+    std::function<void(PokerCard*)> OnCardDoubleClickAction;  // a double tap on the front
 
+    // Takes the template's parts, the face of suit and rank, and a face-down stock place.
     void Initialize(Suit cardSuit, int cardNumber);
     void SetCardBack(GamePageCardBack pattern);
+    // Shows the front (true) or the back.
     void SetActiveFront(bool isActive);
     // Front background, rank, suit and back at depth, +1, +2, +3; currentDepth unchanged.
     void SetDepth(int depth);
     // Grey front background and suit (the rank stays white).
     void SetMaskEnable(bool showmask);
+    // The hint's pulse on or off (off: the resting scale).
     void SetScaleEffect(bool iseffect);
+    // The hint's one-off enlargement to the selection scale, or the resting scale.
     void SetDoScale(bool iseffect);
     // Tints the back grey (face-down cards of a column) or white.
     void SetBackTint(bool grey);
@@ -92,13 +98,20 @@ class PokerCard : public engine::Component {
     void PlaceAt(engine::Vec3 pos);
 
     // Motion. Card tweens and the waits inside these sequences run on real time.
+    // Deals the card from the stock to localPos after delay, landing at depth; opencard
+    // turns it face up on the way. Returns the flight's time.
     float DealCard(engine::Vec3 localPos, float delay, bool opencard, int depth, bool refreshSite,
                    bool refreshMask);
+    // DealCard's flight; on landing refreshSite refreshes the column's run, refreshMask
+    // greys the column's face-down backs.
     engine::Sequence DealCardProcess(engine::Vec3 localPos, float time, float delay,
                                      bool refreshSite, int depth, bool refreshMask);
+    // Turns the card face up after delay; effect narrows the back and widens the front.
     engine::Sequence BackToOpenProcess(float time, float delay, bool effect);
     engine::Sequence SetCurrentDepthProcess(float delay, int depth);
+    // Slides the card to localPos; it takes no touch meanwhile and lands at depth.
     void MoveTo(engine::Vec3 localPos, float time, float delay, int depth = KeepDepth);
+    // An undone deal's flight home: turns face down on the way, refreshing the column left.
     engine::Sequence OpenToBackProcess(engine::Vec3 targetPos, int depth, float time, float delay);
     // Turns the card face down at once, as an undo does (grey back, back collider off).
     void TurnDownAtOnce();
@@ -119,6 +132,7 @@ class PokerCard : public engine::Component {
     void Update() override;
 
   private:
+    // The small bounce of a card that lands.
     void Nudge();
     void SetFrontColliderEnabled(bool on);
     // Starts a flip: cancels any other pending one and returns its ticket.
@@ -128,14 +142,15 @@ class PokerCard : public engine::Component {
     // Drops a pending flip and its half-done look (a narrowed back or face).
     void CancelFaceChange();
 
-    bool isSelecting = false;
-    bool isChecking = false;
+    bool isSelecting = false;  // lifted: drawn Board::LiftRaise higher
+    bool isChecking = false;   // hinted: drawn Board::HintRaise higher
+    // Turned face up, or a flip face up started: CheckLastCard does not flip it again.
     bool isMoving = false;
-    float moveDelay = 0;
-    engine::Vec3 curentPosition;
-    engine::Vec3 targetPosition;
-    bool isBack = true;
-    int currentDepth = 0;
-    unsigned faceChanges = 0;  // counts every change of face, started or done
-    unsigned pendingFace = 0;  // the ticket of the flip under way, 0 when none
+    float moveDelay = 0;  // seconds before a dealt card's flight starts; Update waits for it
+    engine::Vec3 curentPosition;  // where the card lies (or last lay at rest)
+    engine::Vec3 targetPosition;  // where it is headed
+    bool isBack = true;           // face down
+    int currentDepth = 0;         // the front background's depth; the other pieces follow
+    unsigned faceChanges = 0;     // counts every change of face, started or done
+    unsigned pendingFace = 0;     // the ticket of the flip under way, 0 when none
 };
