@@ -3,6 +3,8 @@
 #include "engine/ui/Anchor.h"
 #include "shell/Extension.h"
 
+using engine::GameObject;
+
 void AnchorsHelper::Start() {
     GameObject* go = gameObject();
     go->localPosition = {0, 0, 0};

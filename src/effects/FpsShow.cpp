@@ -7,6 +7,8 @@
 #include "engine/ui/UIRoot.h"
 #include "shell/Extension.h"
 
+using engine::Pivot;
+
 void FpsShow::Awake() {
     instance_ = this;
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Time.h"
 #include "shell/Extension.h"
 
+using engine::GameObject;
+
 void FrameEle::Initialize(int depth, const std::vector<const engine::SpriteAsset*>& spriteList,
                           bool loop, bool completeDestroy) {
     isComplete = false;

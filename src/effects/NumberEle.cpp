@@ -5,6 +5,8 @@
 #include "engine/core/Time.h"
 #include "shell/Extension.h"
 
+using engine::Pivot;
+
 void NumberEle::Initialize() {
     numberLabel = Extension::AddTTLabel(gameObject(), "numberLabel", Res::Arial(), 20, {0, 0}, 100,
                                         Extension::Overflow::ResizeFreely,

@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "shell/Extension.h"
 
+using engine::GameObject;
+
 void ParticleEle::Initialize(const engine::SpriteAsset* sprite, engine::Vec3 pos) {
     Sprite = sprite;
     curSprite = Extension::AddUISprite(gameObject(), "UISprite", sprite, Depth, {pos.x, pos.y});

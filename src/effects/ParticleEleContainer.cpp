@@ -7,6 +7,7 @@
 #include "shell/Extension.h"
 #include "shell/Res.h"
 
+using engine::GameObject;
 using engine::Random;
 
 void ParticleEleContainer::Initialize(const ParticleEleContainerData& d,

@@ -3,6 +3,9 @@
 #include "engine/tween/Tween.h"
 #include "shell/Extension.h"
 
+using engine::GameObject;
+using engine::Pivot;
+
 void UpEle::Initialize_CoinCost(const std::string& numString, engine::Vec2 localPosition) {
     numberLabel = Extension::AddTTLabel(gameObject(), "numberLabel", Res::Arial(), 30, {0, 0}, 100,
                                         Extension::Overflow::ResizeFreely,

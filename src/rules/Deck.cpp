@@ -9,6 +9,8 @@
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
 
+using engine::GameObject;
+
 void GamePage::InitCards() {
     GameData& data = GameData::Instance();
     data.Intial();

@@ -4,6 +4,8 @@
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
 
+using engine::GameObject;
+
 void GamePage::OnHintRelease(GameObject*) {
     Hint();
 }

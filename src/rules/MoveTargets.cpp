@@ -12,6 +12,8 @@
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
 
+using engine::GameObject;
+
 namespace {
 
 void PlaySound(const char* name) {

@@ -11,6 +11,8 @@
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
 
+using engine::GameObject;
+
 void GamePage::IntialGame() {
     // A replay on the same page: the old game's timers must not act on the new one, and its
     // columns' spacing does not fit the new deal.

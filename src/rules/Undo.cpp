@@ -6,6 +6,8 @@
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
 
+using engine::GameObject;
+
 void GamePage::OnPopStepRelease(GameObject*) {
     CancelSelectedCardList(/*quick=*/true);
     CheckEffectSetFalse();

@@ -11,6 +11,7 @@
 #include "shell/ScreenSingleton.h"
 
 using engine::GameObject;
+using engine::Pivot;
 
 engine::ObjRef<HelpPop> HelpPop::_instance;
 

@@ -27,6 +27,7 @@
 
 using engine::GameObject;
 using engine::Label;
+using engine::Pivot;
 
 engine::ObjRef<HomePage> HomePage::_instance;
 

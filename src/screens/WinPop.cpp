@@ -15,6 +15,7 @@
 #include "table/GamePage.h"
 
 using engine::GameObject;
+using engine::Pivot;
 
 engine::ObjRef<WinPop> WinPop::_instance;
 

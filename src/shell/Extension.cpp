@@ -2,13 +2,17 @@
 
 #include <cmath>
 
-#include "engine/platform/Application.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Layers.h"
 #include "engine/ui/ScrollView.h"
 
+using engine::GameObject;
 using engine::Label;
+using engine::Pivot;
 using engine::SpriteWidget;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
 
 GameObject* Extension::AddGo(GameObject* parent, const std::string& name,
                              const std::string& layer) {
@@ -96,12 +100,6 @@ SpriteWidget* Extension::AddUISprite(GameObject* go, const std::string& goName,
                       position, &pivot, &border, &size);
 }
 
-SpriteWidget* Extension::AddUISprite1(GameObject* go, const std::string& goName,
-                                      const std::string& directoryName, const std::string& name,
-                                      int depth, Vec2 position, bool isCurrentUiCulture) {
-    return AddUISprite(go, goName, directoryName, name, depth, position, isCurrentUiCulture);
-}
-
 Label* Extension::AddTTLabel(GameObject* go, const std::string& goName, engine::Font* font,
                              float size, Vec2 position, int depth, Overflow overflow,
                              Alignment alignment, Pivot pivot) {
@@ -124,19 +122,6 @@ Label* Extension::AddTTLabel(GameObject* go, const std::string& goName, engine::
     Label* l = AddTTLabel(go, goName, font, size, position, 100, Overflow::ResizeFreely,
                           Alignment::Automatic, pivot);
     return l;
-}
-
-Label* Extension::AddBMLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                             int size, Vec2 position, int depth, Overflow overflow,
-                             Alignment alignment, Pivot pivot) {
-    return AddTTLabel(go, goName, font ? font : Res::Arial(), static_cast<float>(size), position,
-                      depth, overflow, alignment, pivot);
-}
-
-Label* Extension::AddBMLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                             int size, Vec2 position, Pivot pivot, int depth) {
-    return AddBMLabel(go, goName, font, size, position, depth, Overflow::ResizeFreely,
-                      Alignment::Automatic, pivot);
 }
 
 engine::Panel* Extension::AddScrollView(GameObject* go, Vec2 size, int depth) {
@@ -224,22 +209,6 @@ engine::Color Extension::ParseColor(const std::string& txt, float a) {
         return v / 255.f;
     };
     return {hex(0), hex(2), hex(4), a};
-}
-
-void Extension::SetactivateForAllChildren(GameObject* go, bool state) {
-    if (!go) return;
-    go->SetActive(state);
-    for (auto& ch : go->children())
-        SetactivateForAllChildren(ch.get(), state);
-}
-
-void Extension::DeactivateChildren(GameObject* go, bool state) {
-    SetactivateForAllChildren(go, state);
-}
-
-void Extension::CreateFile(const std::string& path, const std::string& name,
-                           const std::string& info) {
-    engine::Files::AppendText(path + "//" + name, info + "\n");
 }
 
 double Extension::ToUnixTimestamp(std::chrono::system_clock::time_point date) {

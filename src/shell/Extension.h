@@ -13,12 +13,6 @@
 #include "engine/ui/Widget.h"
 #include "shell/Res.h"
 
-using engine::GameObject;
-using engine::Pivot;
-using engine::Vec2;
-using engine::Vec3;
-using engine::Vec4;
-
 class Extension {
   public:
     using Callback = std::function<void()>;
@@ -30,90 +24,74 @@ class Extension {
 
     // A new child: the parent's layer unless `layer` names one, tag "Game", identity
     // transform.
-    static GameObject* AddGo(GameObject* parent, const std::string& name = "Go",
-                             const std::string& layer = "");
+    static engine::GameObject* AddGo(engine::GameObject* parent, const std::string& name = "Go",
+                                     const std::string& layer = "");
     // The same set-up applied to an existing object (its rotation kept).
-    static GameObject* AddGo(GameObject* parent, GameObject* go, const std::string& name = "Go",
-                             const std::string& layer = "");
+    static engine::GameObject* AddGo(engine::GameObject* parent, engine::GameObject* go,
+                                     const std::string& name = "Go", const std::string& layer = "");
 
     // A sprite widget sized to its sprite.
-    static engine::SpriteWidget* AddUISprite(GameObject* go, const std::string& goName,
+    static engine::SpriteWidget* AddUISprite(engine::GameObject* go, const std::string& goName,
                                              const std::string& directoryName,
-                                             const std::string& name, int depth, Vec2 position,
+                                             const std::string& name, int depth,
+                                             engine::Vec2 position,
                                              bool isCurrentUiCulture = false);
-    static engine::SpriteWidget* AddUISprite(GameObject* go, const std::string& goName,
-                                             Sprite sprite, int depth, Vec2 position);
+    static engine::SpriteWidget* AddUISprite(engine::GameObject* go, const std::string& goName,
+                                             Sprite sprite, int depth, engine::Vec2 position);
     // Sliced: border (left, bottom, right, top), size rounded to whole units.
-    static engine::SpriteWidget* AddUISprite(GameObject* go, const std::string& goName,
+    static engine::SpriteWidget* AddUISprite(engine::GameObject* go, const std::string& goName,
                                              const std::string& directoryName,
-                                             const std::string& name, int depth, Vec2 position,
-                                             Vec4 border, Vec2 size,
-                                             bool isCurrentUiCulture = false);
+                                             const std::string& name, int depth,
+                                             engine::Vec2 position, engine::Vec4 border,
+                                             engine::Vec2 size, bool isCurrentUiCulture = false);
     // With a pivot set before sizing; looks the sprite up without the culture suffix.
-    static engine::SpriteWidget* AddUISprite(GameObject* go, const std::string& goName,
+    static engine::SpriteWidget* AddUISprite(engine::GameObject* go, const std::string& goName,
                                              const std::string& directoryName,
-                                             const std::string& name, int depth, Vec2 position,
-                                             Pivot pivot, bool isCurrentUiCulture = false);
-    static engine::SpriteWidget* AddUISprite(GameObject* go, const std::string& goName,
-                                             const std::string& directoryName,
-                                             const std::string& name, int depth, Vec2 position,
-                                             Vec4 border, Vec2 size, Pivot pivot,
+                                             const std::string& name, int depth,
+                                             engine::Vec2 position, engine::Pivot pivot,
                                              bool isCurrentUiCulture = false);
-    static engine::SpriteWidget* AddUISprite1(GameObject* go, const std::string& goName,
-                                              const std::string& directoryName,
-                                              const std::string& name, int depth, Vec2 position,
-                                              bool isCurrentUiCulture = false);
+    static engine::SpriteWidget* AddUISprite(engine::GameObject* go, const std::string& goName,
+                                             const std::string& directoryName,
+                                             const std::string& name, int depth,
+                                             engine::Vec2 position, engine::Vec4 border,
+                                             engine::Vec2 size, engine::Pivot pivot,
+                                             bool isCurrentUiCulture = false);
 
-    static engine::Label* AddTTLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                                     float size, Vec2 position, int depth = 100,
-                                     Overflow overflow = Overflow::ResizeFreely,
+    static engine::Label* AddTTLabel(engine::GameObject* go, const std::string& goName,
+                                     engine::Font* font, float size, engine::Vec2 position,
+                                     int depth = 100, Overflow overflow = Overflow::ResizeFreely,
                                      Alignment alignment = Alignment::Automatic,
-                                     Pivot pivot = Pivot::Center);
+                                     engine::Pivot pivot = engine::Pivot::Center);
     // Depth 100, resizing freely, the template's alignment.
-    static engine::Label* AddTTLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                                     float size, Vec2 position, Pivot pivot);
-    // There are no bitmap fonts in this game; these draw with the TrueType font instead.
-    static engine::Label* AddBMLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                                     int size, Vec2 position, int depth = 100,
-                                     Overflow overflow = Overflow::ResizeFreely,
-                                     Alignment alignment = Alignment::Automatic,
-                                     Pivot pivot = Pivot::Center);
-    static engine::Label* AddBMLabel(GameObject* go, const std::string& goName, engine::Font* font,
-                                     int size, Vec2 position, Pivot pivot, int depth = 100);
+    static engine::Label* AddTTLabel(engine::GameObject* go, const std::string& goName,
+                                     engine::Font* font, float size, engine::Vec2 position,
+                                     engine::Pivot pivot);
 
     // A vertically scrolling clipped panel on `go` (momentum and spring, restricted within
     // the panel); returns its panel.
-    static engine::Panel* AddScrollView(GameObject* go, Vec2 size, int depth);
+    static engine::Panel* AddScrollView(engine::GameObject* go, engine::Vec2 size, int depth);
 
     // Touch areas. Each returns the component it was given, or null when its object has no
     // widget (the collider is added all the same).
     template <class T>
     static T* AddCollider(T* c) {
-        return AddCollider(c, Vec2{0, 0});
+        return AddCollider(c, engine::Vec2{0, 0});
     }
     template <class T>
-    static T* AddCollider(T* c, Vec2 size) {
+    static T* AddCollider(T* c, engine::Vec2 size) {
         if (!c) return nullptr;
         EnsureCollider(c->gameObject(), size);
         return HasWidget(c) ? c : nullptr;
     }
     template <class T>
-    static T* AddClickTrigger(T* c, Callback callback, Vec2 size = {0, 0}) {
+    static T* AddClickTrigger(T* c, Callback callback, engine::Vec2 size = {0, 0}) {
         if (!AddCollider(c, size)) return nullptr;
         Trigger(c->gameObject())->onClick.push_back(std::move(callback));
         return c;
     }
     template <class T>
-    static T* AddPressReleaseTrigger(T* c, Callback press, Callback release, Vec2 size = {0, 0}) {
-        if (!AddCollider(c, size)) return nullptr;
-        auto* t = Trigger(c->gameObject());
-        t->onPress.push_back(std::move(press));
-        t->onRelease.push_back(std::move(release));
-        return c;
-    }
-    template <class T>
     static T* AddPressDragOutReleaseTrigger(T* c, Callback press, Callback dragOut,
-                                            Callback release, Vec2 size = {0, 0}) {
+                                            Callback release, engine::Vec2 size = {0, 0}) {
         if (!AddCollider(c, size)) return nullptr;
         auto* t = Trigger(c->gameObject());
         t->onPress.push_back(std::move(press));
@@ -138,62 +116,22 @@ class Extension {
                 if (Owner* o = self.Get()) o->HandleRelease();
             });
     }
-    template <class T>
-    static T* AddDoubleClickTrigger(T* c, Callback callback) {
-        if (!AddCollider(c, Vec2{0, 0})) return nullptr;
-        Trigger(c->gameObject())->onDoubleClick.push_back(std::move(callback));
-        return c;
-    }
-    template <class T>
-    static T* ClearClickTrigger(T* c) {
-        return ClearLists(c, [](engine::EventTrigger& t) { t.onClick.clear(); });
-    }
-    template <class T>
-    static T* ClearPressReleaseTrigger(T* c) {
-        return ClearLists(c, [](engine::EventTrigger& t) {
-            t.onPress.clear();
-            t.onRelease.clear();
-        });
-    }
-    template <class T>
-    static T* ClearPressDragOutReleaseTrigger(T* c) {
-        return ClearLists(c, [](engine::EventTrigger& t) {
-            t.onPress.clear();
-            t.onDragOut.clear();
-            t.onRelease.clear();
-        });
-    }
-    template <class T>
-    static T* ClearDoubleClickTrigger(T* c) {
-        return ClearLists(c, [](engine::EventTrigger& t) { t.onDoubleClick.clear(); });
-    }
 
     // Anchors the four sides of `rect`'s widget (or panel) to its nearest ancestor with a
     // rect: relative positions of the sides, or absolute offsets rounded to whole units.
-    static void SetAnchor(GameObject* rect, float left, float right, float bottom, float top,
-                          bool relative = true);
+    static void SetAnchor(engine::GameObject* rect, float left, float right, float bottom,
+                          float top, bool relative = true);
     // Stretches `rect` over `target` on all four sides with zero offsets.
-    static void SetAnchor(GameObject* rect, GameObject* target);
+    static void SetAnchor(engine::GameObject* rect, engine::GameObject* target);
 
     // The first six hex digits as red, green, blue.
     static engine::Color ParseColor(const std::string& txt);
     static engine::Color ParseColor(const std::string& txt, float a);
-    static void SetactivateForAllChildren(GameObject* go, bool state);
-    static void DeactivateChildren(GameObject* go, bool state);
-    // Appends `info` and a line end to path + "//" + name.
-    static void CreateFile(const std::string& path, const std::string& name,
-                           const std::string& info);
+    // Seconds from BaseTime to date.
     static double ToUnixTimestamp(std::chrono::system_clock::time_point date);
-    static Vec2 Vector2Multiply(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
   private:
-    static void EnsureCollider(GameObject* go, Vec2 margin);
-    static engine::EventTrigger* Trigger(GameObject* go);
+    static void EnsureCollider(engine::GameObject* go, engine::Vec2 margin);
+    static engine::EventTrigger* Trigger(engine::GameObject* go);
     static bool HasWidget(const engine::Component* c);
-    template <class T, class Fn>
-    static T* ClearLists(T* c, Fn fn) {
-        if (!AddCollider(c)) return nullptr;
-        if (auto* t = c->gameObject()->template GetComponent<engine::EventTrigger>()) fn(*t);
-        return c;
-    }
 };

@@ -13,6 +13,8 @@
 #include "shell/Extension.h"
 #include "shell/Res.h"
 
+using engine::GameObject;
+
 GameRoot* GameRoot::instance_ = nullptr;
 
 GameRoot::Hooks& GameRoot::hooks() {

@@ -3,6 +3,8 @@
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
 
+using engine::Pivot;
+
 void LabelButtonEle::Initialize(int depth, engine::Vec2 position, float fontSize,
                                 const std::string& pressSoundClip) {
     gameObject()->localPosition = {position.x, position.y, 0};

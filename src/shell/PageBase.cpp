@@ -3,6 +3,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIRoot.h"
 
+using engine::GameObject;
+
 engine::ObjRef<PageBase> PageBase::_curPage;
 
 void PageBase::Show(bool dispaly) {

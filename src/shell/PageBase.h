@@ -2,8 +2,6 @@
 // A full-screen page. Exactly one page is current; showing another hides it.
 #include "engine/core/Object.h"
 
-using engine::GameObject;
-
 class PageBase : public engine::Component {
   public:
     static PageBase* CurPage() { return _curPage.Get(); }

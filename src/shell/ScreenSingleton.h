@@ -10,7 +10,7 @@ template <class T>
 T* ScreenSingleton(engine::ObjRef<T>& slot, const char* name, const char* layer) {
     if (T* t = slot.Get()) return t;
     engine::UIRoot* root = engine::UIRoot::First();
-    GameObject* go = Extension::AddGo(root ? root->gameObject() : nullptr, name, layer);
+    engine::GameObject* go = Extension::AddGo(root ? root->gameObject() : nullptr, name, layer);
     T* t = go->AddComponent<T>();
     slot.Reset(t);
     t->Initialize();

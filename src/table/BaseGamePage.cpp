@@ -2,6 +2,8 @@
 
 #include "shell/Extension.h"
 
+using engine::GameObject;
+
 BaseGamePage* BaseGamePage::Current = nullptr;
 
 namespace {

@@ -20,8 +20,5 @@ class BaseGamePage : public PageBase {
 
     virtual void IntialGame() {}
     virtual void OnPauseRelease(engine::GameObject* /*go*/) {}
-    virtual void OnPressed() {}
-    virtual void OnMoved() {}
-    virtual void OnReleased() {}
     virtual void GameUpdate() {}
 };

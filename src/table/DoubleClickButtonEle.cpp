@@ -6,6 +6,8 @@
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
 
+using engine::GameObject;
+
 void DoubleClickButtonEle::Initialize(const std::string& directionName,
                                       const std::string& spritName, int depeh, engine::Vec2 pos) {
     GameObject* go = gameObject();

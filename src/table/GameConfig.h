@@ -8,8 +8,6 @@ class GameConfig {
     static constexpr float CardHeight = 114;
     static constexpr engine::Vec3 CardCommonScale{0.88f, 0.85f, 1};
     static constexpr engine::Vec3 CardSelectScale{1.1f, 1.1f, 1.1f};
-    // Defined for completeness; no operation applies it.
-    static constexpr engine::Vec3 CardCollectScale{0.88f, 0.85f, 0};
 
     // Gap below a face-down card.
     static constexpr float DealNotShowSpace = CardCommonScale.y * CardHeight / 20;

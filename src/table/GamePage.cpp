@@ -22,6 +22,8 @@
 #include "table/GameConfig.h"
 #include "table/PokerCard.h"
 
+using engine::GameObject;
+using engine::Vec2;
 using engine::Vec3;
 
 engine::ObjRef<GamePage> GamePage::_instance;

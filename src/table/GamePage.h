@@ -337,7 +337,6 @@ class GamePage : public BaseGamePage {
     bool UndoMove(const StepAction& step);
     bool UndoStockDeal();
     bool UndoRemoval(const StepAction& step);
-    void ApplyRemovalUndo(const StepAction& step);
     static engine::ObjRef<GamePage> _instance;  // the page while it exists
 
     CardList spareColumn;          // ColumnAt's stand-in for a column that is not there

@@ -15,6 +15,7 @@
 #include "table/ScaleSpecial.h"
 #include "table/UIDragAndDropController.h"
 
+using engine::GameObject;
 using engine::Vec3;
 
 namespace {
@@ -140,7 +141,7 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     cardBackPattern = GameData::Instance().cardback;
     SetCardBack(cardBackPattern);
     SetIsBack(true);
-    curentPosition = targetPosition = mTransform->localPosition;
+    curentPosition = mTransform->localPosition;
     CardColumn = Board::Stock;
 }
 
@@ -243,7 +244,6 @@ void PokerCard::SetCurentPosition(Vec3 value) {
 }
 
 void PokerCard::PlaceAt(Vec3 pos) {
-    targetPosition = pos;
     SetCurentPosition(pos);
 }
 

@@ -90,11 +90,8 @@ class PokerCard : public engine::Component {
     void SetCurrentDepth(int value);
     engine::Vec3 CurentPosition() const { return curentPosition; }
     void SetCurentPosition(engine::Vec3 value);
-    engine::Vec3 TargetPosition() const { return targetPosition; }
-    void SetTargetPosition(engine::Vec3 value) { targetPosition = value; }
-    float MoveDelay() const { return moveDelay; }
     void SetMoveDelay(float value) { moveDelay = value; }
-    // Target and current position at once: the card rests there.
+    // Puts the card there at once: it rests there.
     void PlaceAt(engine::Vec3 pos);
 
     // Motion. Card tweens and the waits inside these sequences run on real time.
@@ -148,7 +145,6 @@ class PokerCard : public engine::Component {
     bool isMoving = false;
     float moveDelay = 0;  // seconds before a dealt card's flight starts; Update waits for it
     engine::Vec3 curentPosition;  // where the card lies (or last lay at rest)
-    engine::Vec3 targetPosition;  // where it is headed
     bool isBack = true;           // face down
     int currentDepth = 0;         // the front background's depth; the other pieces follow
     unsigned faceChanges = 0;     // counts every change of face, started or done

@@ -17,6 +17,8 @@
 #include "shell/Res.h"
 #include "support/HeadlessApp.h"
 
+using engine::GameObject;
+
 namespace {
 
 class ElementsTest : public ::testing::Test {

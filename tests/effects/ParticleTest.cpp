@@ -10,6 +10,8 @@
 #include "shell/Res.h"
 #include "support/HeadlessApp.h"
 
+using engine::GameObject;
+
 namespace {
 
 class ParticleTest : public ::testing::Test {

@@ -13,6 +13,8 @@
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 
+using engine::GameObject;
+
 namespace {
 
 class EndTest : public ScreenTest {
