@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "C9 D7 S6",
                  "0_1_1_False"},
         MoveCase{"NoCardOfTheWantedRank", {"S8 S7", "D10"}, 0, 1, false, "S8 S7", "D10", ""},
+        // S7 would fit D8, but H9 breaks the run: only S6 is lifted.
+        MoveCase{"TheRunStopsAtASuitBreak", {"S7 H9 S6", "D8"}, 0, 1, false, "S7 H9 S6", "D8", ""},
         MoveCase{"WholeRunOntoEmptyTurnsTheCardAbove",
                  {"h4 S8 S7", ""},
                  0,
