@@ -33,6 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
                                {"HK HQ HJ H10 H9 H8", "CK", "DK", "SK", "s2 H10 H9 H8 H7", "CK",
                                 "DK", "SK", "CK", "DK"},
                                {{4, 0}}},
+                      // H10 H9 H8 H7 would give H7 to H8, but that run has no King on top.
+                      HintCase{"NoPartialOntoASameSuitRunWithoutAKing",
+                               {"s5 HQ HJ H10 H9 H8", "C2", "D2", "S2", "s2 H10 H9 H8 H7", "C2",
+                                "D2", "S2", "C2", "D2"},
+                               {}},
+                      // H10 H9 H8 has no card that fits on the H8 of the King's run.
+                      HintCase{"NoPartialWhenNoCardOfTheRunFits",
+                               {"HK HQ HJ H10 H9 H8", "CK", "DK", "SK", "s2 H10 H9 H8", "CK", "DK",
+                                "SK", "CK", "DK"},
+                               {}},
                       HintCase{"CoveredRunOntoEmptyColumns",
                                {"s5 H9", "", "", "SK", "DK", "CK", "HK", "SK", "DK", "CK"},
                                {{0, 1}, {0, 2}}}),

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "engine/ui/UIRoot.h"
 #include "table/DoubleClickButtonEle.h"
@@ -138,6 +139,14 @@ TEST_F(TableTest, BackgroundTapsFarApartAreTwoSingleTapsEachWhereItWas) {
     app().RunSeconds(0.5);
     EXPECT_EQ(doubles, 1);
     EXPECT_TRUE(taps.empty());
+
+    // Just beyond the finger's 8 px slop: two taps again.
+    app().Tap(-300, -150);
+    app().RunFrames(4);
+    app().Tap(-294, -148);  // 10 px
+    app().RunSeconds(0.5);
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(taps.size(), 2u);
 }
 
 TEST_F(TableTest, ADragDropsOnTheNearestAcceptingColumnWithin66Units) {
@@ -320,4 +329,22 @@ TEST_F(TableTest, ABackgroundDragEndReadsThePreviousDragsDirection) {
         EXPECT_EQ(ColumnText(c.target), "H10 S9") << c.x << " left " << c.left;
         EXPECT_TRUE(p.SelectedCardsList.empty());
     }
+}
+
+TEST_F(TableTest, ARunDroppedFromTheBackgroundWhereNothingFitsFliesHomeAboveTheTable) {
+    Open();
+    auto columns = kNoFits;
+    columns[5] = "s4 S9";
+    Arrange(columns);
+    GamePage& p = *page();
+    p.SelectedCardColumn = 5;
+    p.OnPlayerSelected(Col(5).back());
+    p.OnBgDragStart({-300, 0, 0});
+    p.OnBgDragEnd();  // over column 1, whose D2 takes no S9
+    ASSERT_EQ(ColumnText(5), "s4 S9");
+    const PokerCard* s9 = Col(5).back();
+    EXPECT_GT(s9->CurrentDepth(), Board::LiftRaise);
+    Settle(0.5);
+    EXPECT_EQ(s9->CurrentDepth(), 2 * Board::DepthStep);
+    EXPECT_FLOAT_EQ(Pos(s9).x, GamePage::ColumnPoint(5).x);
 }

@@ -147,6 +147,7 @@ TEST_F(TableTest, OnlyAFullKingToAceRunCounts) {
         {"SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2 SA", false},       // twelve cards
         {"HK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2 SA", false},    // another suit's King
         {"sK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2 SA", false},    // the King face down
+        {"SQ SJ S10 S9 S8 S7 S7 S6 S5 S4 S3 S2 SA", false},    // a seven dealt on a seven
     };
     Open();
     for (const Case& c : cases) {

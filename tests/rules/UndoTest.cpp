@@ -48,30 +48,36 @@ TEST_F(TableTest, UndoingAStockDealReturnsTheCardsSoTheNextDealRepeatsIt) {
 }
 
 TEST_F(TableTest, UndoingARemovalTakesBackItsPointsAndThenTheCompletingMove) {
-    Open();
-    Arrange({"h5 CK CQ CJ C10 C9 C8 C7 C6 C5 C4 C3 C2", "S9 CA"});
-    GamePage& p = *page();
-    p.SelectedCardColumn = 1;
-    p.OnPlayerSelected(Col(1).back());
-    p.OnPlayerReleased(-1, 0, false);
-    Settle(1);
-    ASSERT_EQ(p.CollectionCardsList_1.size(), 13u);
-    ASSERT_EQ(GameData::Instance().score, 599);
-    p.OnPopStepRelease(nullptr);
-    EXPECT_EQ(GameData::Instance().score, 499);
-    EXPECT_EQ(GameData::Instance().steps, 2);
-    EXPECT_TRUE(p.IsBusy());
-    EXPECT_TRUE(p.CollectionCardsList_1.empty());
-    EXPECT_EQ(ColumnText(0), "h5 CK CQ CJ C10 C9 C8 C7 C6 C5 C4 C3 C2 CA");
-    app().RunSeconds(0.3);
-    EXPECT_EQ(ColumnText(1), "S9");
-    app().RunSeconds(0.1);
-    EXPECT_EQ(ColumnText(1), "S9 CA");
-    EXPECT_EQ(ColumnText(0), "h5 CK CQ CJ C10 C9 C8 C7 C6 C5 C4 C3 C2");
-    EXPECT_FALSE(p.IsBusy());
-    EXPECT_TRUE(p.StepActions->empty());
-    EXPECT_EQ(GameData::Instance().score, 499);
-    EXPECT_EQ(GameData::Instance().steps, 2);
+    // The card above the run: turned up by the removal, so face down again after the undo;
+    // or face up all along, and so it stays.
+    for (const std::string above : {"h5", "H5"}) {
+        Open();
+        const std::string run = "CK CQ CJ C10 C9 C8 C7 C6 C5 C4 C3 C2";
+        Arrange({above + " " + run, "S9 CA"});
+        GamePage& p = *page();
+        p.SelectedCardColumn = 1;
+        p.OnPlayerSelected(Col(1).back());
+        p.OnPlayerReleased(-1, 0, false);
+        Settle(1);
+        ASSERT_EQ(p.CollectionCardsList_1.size(), 13u);
+        ASSERT_EQ(GameData::Instance().score, 599);
+        EXPECT_EQ(p.StepActions->back().PreCardIsBack, above == "h5") << above;
+        p.OnPopStepRelease(nullptr);
+        EXPECT_EQ(GameData::Instance().score, 499);
+        EXPECT_EQ(GameData::Instance().steps, 2);
+        EXPECT_TRUE(p.IsBusy());
+        EXPECT_TRUE(p.CollectionCardsList_1.empty());
+        EXPECT_EQ(ColumnText(0), above + " " + run + " CA");
+        app().RunSeconds(0.3);
+        EXPECT_EQ(ColumnText(1), "S9");
+        app().RunSeconds(0.1);
+        EXPECT_EQ(ColumnText(1), "S9 CA");
+        EXPECT_EQ(ColumnText(0), above + " " + run);
+        EXPECT_FALSE(p.IsBusy());
+        EXPECT_TRUE(p.StepActions->empty());
+        EXPECT_EQ(GameData::Instance().score, 499);
+        EXPECT_EQ(GameData::Instance().steps, 2);
+    }
 }
 
 TEST_F(TableTest, UndoingADealThatCompletedTwoRunsTakesBackBothRemovalsAndTheDeal) {

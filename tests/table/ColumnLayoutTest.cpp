@@ -25,7 +25,10 @@ const char* kFiveDownAndARun = "s1 s2 s3 s4 s5 SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3
 
 TEST_F(TableTest, AFreshColumnNeedsNoCompression) {
     Open();
-    Arrange({"s1 s2 s3 s4 s5 H9"});
+    Arrange({"s1 s2 s3 s4 s5 H9", "s1 H9 H8 H7"});
+    // A run with room to spare keeps its gap: only a run that would not fit is pressed.
+    EXPECT_FLOAT_EQ(page()->PokerCardList_Deal_ParaList[1].showDescendingShow,
+                    GameConfig::DealDescendingShowSpace);
     const std::vector<float> expected{49, 44.155f, 39.31f, 34.465f, 29.62f, 24.775f};
     const auto slots = SlotsY(*page(), 0);
     ASSERT_EQ(slots.size(), expected.size());

@@ -39,9 +39,12 @@ TEST_F(TableTest, AGameSavedOnPauseContinuesCardByCardAtTheNextLaunch) {
     app().RunSeconds(3);
     const auto board = Board();
     std::vector<engine::Vec3> positions;
+    std::vector<engine::Color> backs;
     for (int c = 0; c < 10; ++c)
-        for (const PokerCard* card : Col(c))
+        for (const PokerCard* card : Col(c)) {
             positions.push_back(Pos(card));
+            backs.push_back(card->CardBackSprite->color);
+        }
     std::vector<std::string> undo;
     for (const StepAction& s : *page()->StepActions)
         undo.push_back(s.ToString());
@@ -57,9 +60,14 @@ TEST_F(TableTest, AGameSavedOnPauseContinuesCardByCardAtTheNextLaunch) {
     app().RunFrames(1);
     EXPECT_EQ(Board(), board);
     std::vector<engine::Vec3> restored;
+    std::vector<engine::Color> restoredBacks;
     for (int c = 0; c < 10; ++c)
-        for (const PokerCard* card : Col(c))
+        for (const PokerCard* card : Col(c)) {
             restored.push_back(Pos(card));
+            restoredBacks.push_back(card->CardBackSprite->color);
+        }
+    // The face-down cards of the columns show their grey backs again.
+    EXPECT_EQ(restoredBacks, backs);
     ASSERT_EQ(restored.size(), positions.size());
     for (std::size_t i = 0; i < restored.size(); ++i) {
         EXPECT_NEAR(restored[i].x, positions[i].x, 1e-3);

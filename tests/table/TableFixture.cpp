@@ -214,8 +214,15 @@ void TableTest::CaptureScreens() {
         return ::testing::AssertionSuccess();
     };
     if (auto r = check(p->washedCardsList, -2, "stock"); !r) return r;
-    for (int c = 0; c < 10; ++c)
+    for (int c = 0; c < 10; ++c) {
         if (auto r = check(*p->Column(c), c, "column"); !r) return r;
+        // A column card knows its place in the column: the next move onto it counts on it.
+        for (std::size_t k = 0; k < p->Column(c)->size(); ++k)
+            if (const PokerCard* card = (*p->Column(c))[k]; card->CardIndex != static_cast<int>(k))
+                return ::testing::AssertionFailure()
+                       << CardText(card) << " at " << k << " of column " << c << " has CardIndex "
+                       << card->CardIndex;
+    }
     if (auto r = check(p->CollectionCardsList_1, 11, "foundation"); !r) return r;
     const int selected = p->SelectedCardsList.empty() ? -100 : p->SelectedCardsList[0]->CardColumn;
     if (selected != -100 && (selected < 0 || selected > 9))
