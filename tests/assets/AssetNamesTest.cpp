@@ -26,7 +26,7 @@ namespace {
 struct SpriteEntry {
     std::string folder;
     std::string name;
-    int width = 0;   // design units; the PNG is twice this in pixels
+    int width = 0;  // design units; the PNG is twice this in pixels
     int height = 0;
 };
 
@@ -38,7 +38,9 @@ struct AssetList {
     std::vector<std::string> errors;
 };
 
-fs::path AssetsDir() { return fs::path(FENNICK_ASSETS_DIR); }
+fs::path AssetsDir() {
+    return fs::path(FENNICK_ASSETS_DIR);
+}
 
 fs::path ListPath() {
 #ifdef FENNICK_ASSET_LIST
@@ -61,7 +63,8 @@ AssetList ReadList(const fs::path& path) {
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+            line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         const auto where = "line " + std::to_string(number) + ": " + line;
         const auto space = line.find(' ');
@@ -80,8 +83,8 @@ AssetList ReadList(const fs::path& path) {
             SpriteEntry e;
             char x = 0;
             std::istringstream size(rest.substr(0, gap));
-            if (gap == std::string::npos || slash == std::string::npos || !(size >> e.width >> x >> e.height) ||
-                x != 'x' || e.width <= 0 || e.height <= 0) {
+            if (gap == std::string::npos || slash == std::string::npos ||
+                !(size >> e.width >> x >> e.height) || x != 'x' || e.width <= 0 || e.height <= 0) {
                 list.errors.push_back(where);
                 continue;
             }
@@ -102,11 +105,14 @@ const AssetList& List() {
 
 std::set<std::string> ListedSprites() {
     std::set<std::string> names;
-    for (const auto& e : List().sprites) names.insert(e.folder + "/" + e.name);
+    for (const auto& e : List().sprites)
+        names.insert(e.folder + "/" + e.name);
     return names;
 }
 
-fs::path SpritePath(const SpriteEntry& e) { return AssetsDir() / "Textures" / e.folder / (e.name + ".png"); }
+fs::path SpritePath(const SpriteEntry& e) {
+    return AssetsDir() / "Textures" / e.folder / (e.name + ".png");
+}
 
 struct PngHeader {
     bool ok = false;
@@ -117,11 +123,13 @@ struct PngHeader {
 };
 
 std::uint32_t BigEndian(const unsigned char* p) {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           p[3];
 }
 
 PngHeader ReadPngHeader(const fs::path& path) {
-    static const std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static const std::array<unsigned char, 8> signature{0x89, 'P',  'N',  'G',
+                                                        '\r', '\n', 0x1A, '\n'};
     std::array<unsigned char, 26> bytes{};
     std::ifstream in(path, std::ios::binary);
     PngHeader h;
@@ -137,20 +145,31 @@ PngHeader ReadPngHeader(const fs::path& path) {
 }
 
 const std::map<std::string, std::string> kDirectories = {
-    {"GameOver", "GameOver"},     {"GameScreen", "GameScreen"},   {"HelpScreen", "HelpScreen"},
-    {"MenuScreen", "MenuScreen"}, {"Moregame", "Moregame"},       {"PauseScreen", "PauseScreen"},
-    {"QuitScreen", "QuitScreen"}, {"Setting", "Setting"},         {"Supplement", "Supplement"},
-    {"TRoot", "TRoot"},           {"SelectSuitsScreen", "SelectSuitScreen"}, {"RateScreen", "RatePop"},
+    {"GameOver", "GameOver"},
+    {"GameScreen", "GameScreen"},
+    {"HelpScreen", "HelpScreen"},
+    {"MenuScreen", "MenuScreen"},
+    {"Moregame", "Moregame"},
+    {"PauseScreen", "PauseScreen"},
+    {"QuitScreen", "QuitScreen"},
+    {"Setting", "Setting"},
+    {"Supplement", "Supplement"},
+    {"TRoot", "TRoot"},
+    {"SelectSuitsScreen", "SelectSuitScreen"},
+    {"RateScreen", "RatePop"},
 };
 
 TEST(AssetNames, ListIsWellFormed) {
-    EXPECT_TRUE(List().errors.empty()) << "bad lines in " << ListPath() << ", first: "
-                                       << (List().errors.empty() ? "" : List().errors.front());
+    EXPECT_TRUE(List().errors.empty())
+        << "bad lines in " << ListPath()
+        << ", first: " << (List().errors.empty() ? "" : List().errors.front());
     EXPECT_FALSE(List().sprites.empty());
     std::set<std::string> folders;
-    for (const auto& [key, folder] : kDirectories) folders.insert(folder);
+    for (const auto& [key, folder] : kDirectories)
+        folders.insert(folder);
     for (const auto& e : List().sprites)
-        EXPECT_TRUE(folders.count(e.folder)) << e.folder << "/" << e.name << " is in no registry folder";
+        EXPECT_TRUE(folders.count(e.folder))
+            << e.folder << "/" << e.name << " is in no registry folder";
 }
 
 // The card view builds these names from suit and rank, and the sounds are played
@@ -159,22 +178,28 @@ TEST(AssetNames, ListHoldsEveryNameBuiltFromAFormula) {
     const auto sprites = ListedSprites();
     std::vector<std::string> required;
     for (const char* color : {"Black", "Red"})
-        for (int n = 1; n <= 13; ++n) required.push_back("GameScreen/card_" + std::string(color) + std::to_string(n));
+        for (int n = 1; n <= 13; ++n)
+            required.push_back("GameScreen/card_" + std::string(color) + std::to_string(n));
     for (const char* suit : {"spade", "heart", "club", "diamond"}) {
         required.push_back("GameScreen/card_" + std::string(suit));
-        for (int n = 11; n <= 13; ++n) required.push_back("GameScreen/card_" + std::string(suit) + std::to_string(n));
+        for (int n = 11; n <= 13; ++n)
+            required.push_back("GameScreen/card_" + std::string(suit) + std::to_string(n));
     }
-    for (const char* name : {"Setting/bg_cardback", "Setting/bg_cardback_fennick", "TRoot/white10_10",
-                             "HelpScreen/help Content", "GameOver/girl_win_01", "GameOver/girl_win_02",
-                             "GameOver/girl_win_03", "Setting/btn_music_off", "Setting/btn_sound_off",
-                             "GameScreen/btn_pause", "GameScreen/btn_pause_on"})
+    for (const char* name :
+         {"Setting/bg_cardback", "Setting/bg_cardback_fennick", "TRoot/white10_10",
+          "HelpScreen/help Content", "GameOver/girl_win_01", "GameOver/girl_win_02",
+          "GameOver/girl_win_03", "Setting/btn_music_off", "Setting/btn_sound_off",
+          "GameScreen/btn_pause", "GameScreen/btn_pause_on"})
         required.push_back(name);
-    for (int i = 1; i <= 10; ++i) required.push_back((i < 10 ? "Moregame/moregame_icon_0" : "Moregame/moregame_icon_") + std::to_string(i));
-    for (const auto& name : required) EXPECT_TRUE(sprites.count(name)) << name << " missing from the list";
+    for (int i = 1; i <= 10; ++i)
+        required.push_back((i < 10 ? "Moregame/moregame_icon_0" : "Moregame/moregame_icon_") +
+                           std::to_string(i));
+    for (const auto& name : required)
+        EXPECT_TRUE(sprites.count(name)) << name << " missing from the list";
 
     const std::set<std::string> sounds(List().sounds.begin(), List().sounds.end());
-    for (const char* name : {"background", "background_1", "deal_one", "button_click", "select", "put", "move",
-                             "hint", "undo", "collect", "win", "lost"})
+    for (const char* name : {"background", "background_1", "deal_one", "button_click", "select",
+                             "put", "move", "hint", "undo", "collect", "win", "lost"})
         EXPECT_TRUE(sounds.count(name)) << "sound " << name << " missing from the list";
 }
 
@@ -205,7 +230,8 @@ TEST(AssetNames, NoUnlistedTexture) {
         const auto rel = fs::relative(entry.path(), root);
         const auto folder = rel.begin()->string();
         EXPECT_EQ(entry.path().extension(), ".png") << rel;
-        EXPECT_TRUE(listed.count(folder + "/" + entry.path().stem().string())) << rel << " is not in the list";
+        EXPECT_TRUE(listed.count(folder + "/" + entry.path().stem().string()))
+            << rel << " is not in the list";
     }
 }
 
@@ -214,15 +240,18 @@ TEST(AssetNames, NamesAreUniqueIgnoringCase) {
     std::set<std::string> seen;
     for (const auto& e : List().sprites) {
         std::string key = e.folder + "/" + e.name;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-        EXPECT_TRUE(seen.insert(key).second) << e.folder << "/" << e.name << " clashes with another sprite";
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        EXPECT_TRUE(seen.insert(key).second)
+            << e.folder << "/" << e.name << " clashes with another sprite";
     }
 }
 
 TEST(AssetNames, EverySoundAndFontExists) {
     for (const auto& name : List().sounds) {
         const auto base = AssetsDir() / "Sounds" / name;
-        const bool found = fs::is_regular_file(base.string() + ".ogg") || fs::is_regular_file(base.string() + ".wav");
+        const bool found = fs::is_regular_file(base.string() + ".ogg") ||
+                           fs::is_regular_file(base.string() + ".wav");
         EXPECT_TRUE(found) << "no Sounds/" << name << ".ogg or .wav";
         if (fs::is_regular_file(base.string() + ".ogg")) {
             std::ifstream in(base.string() + ".ogg", std::ios::binary);

@@ -398,7 +398,8 @@ void Engine::DeleteObject(GameObject* obj) {
     std::vector<Component*> all;
     obj->GetComponentsInChildren(all);
     for (Component* c : all)
-        if (auto* s = dynamic_cast<SpriteWidget*>(c); s && s->sprite) goneSprites_.insert(s->sprite);
+        if (auto* s = dynamic_cast<SpriteWidget*>(c); s && s->sprite)
+            goneSprites_.insert(s->sprite);
     std::vector<ObjRef<Component>> refs(all.begin(), all.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get()) c->OnDestroy();

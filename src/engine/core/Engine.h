@@ -212,7 +212,7 @@ class Engine {
     bool quitRequested_ = false;
     bool fullFrameRequested_ = false;
     bool drewLastStep_ = false;
-    std::vector<DrawCommand> drawn_;  // the picture on the screen
+    std::vector<DrawCommand> drawn_;            // the picture on the screen
     std::set<const SpriteAsset*> goneSprites_;  // shown by widgets destroyed this frame
     int drawnWidth_ = 0, drawnHeight_ = 0;
     DrawCost lastDrawCost_;
