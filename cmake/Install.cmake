@@ -1,17 +1,8 @@
 # Installing the game the way the free desktop expects (cmake --install), and its Debian
-# package (cpack -G DEB in the build folder). The addresses are placeholders under the
-# reserved .example domain, like the publisher settings; a release sets the real ones.
+# package (cpack -G DEB in the build folder). The id, addresses, developer and licence are
+# publisher settings (cmake/Settings.cmake).
 include(GNUInstallDirs)
 
-set(FENNICK_APP_ID "example.fennick.solitaire" CACHE STRING
-    "Reverse-domain id of the desktop entry, the icon and the AppStream data")
-set(FENNICK_DEVELOPER_NAME "The Fennick Solitaire developers" CACHE STRING
-    "Developer named in the AppStream data, the package and the copyright file")
-set(FENNICK_HOMEPAGE_URL "https://fennick.example/" CACHE STRING "The game's home page")
-set(FENNICK_SCREENSHOT_URL "https://fennick.example/screenshots" CACHE STRING
-    "Web folder holding the pictures of docs/screenshots, for software centres")
-set(FENNICK_LICENSE "LicenseRef-proprietary" CACHE STRING
-    "SPDX licence of the game (the font keeps its own)")
 # The day this version was released; moves with project(VERSION).
 set(FENNICK_RELEASE_DATE "2026-12-23")
 

@@ -1,6 +1,8 @@
-# Publisher settings: the support address, web pages and store links the game opens.
-# The defaults are placeholders under the reserved .example domain; a publisher sets the
-# real ones when configuring, e.g. cmake -DFENNICK_SUPPORT_EMAIL=help@studio.com ...
+# Publisher settings, the one place of their defaults: the support address, web pages and
+# store links the game opens (compiled in, see fennick_apply_settings), and the metadata of
+# the installed game and its package (cmake/Install.cmake). The defaults are placeholders
+# under the reserved .example domain; a publisher sets the real ones when configuring,
+# e.g. cmake -DFENNICK_SUPPORT_EMAIL=help@studio.com ...
 set(FENNICK_SUPPORT_EMAIL "support@fennick.example" CACHE STRING "Support e-mail address of the contact buttons")
 set(FENNICK_MOREGAMES_URL "https://games.fennick.example/" CACHE STRING "The more-games web page")
 set(FENNICK_PRIVACY_URL "https://fennick.example/privacy" CACHE STRING "The privacy-policy page")
@@ -55,6 +57,18 @@ set(FENNICK_SETTING_NAMES FENNICK_SUPPORT_EMAIL FENNICK_MOREGAMES_URL FENNICK_PR
     FENNICK_MOREGAME_10_ICON
     FENNICK_MOREGAME_10_URL)
 
+# The installed game and its package.
+set(FENNICK_APP_ID "example.fennick.solitaire" CACHE STRING
+    "Reverse-domain id of the desktop entry, the icon and the AppStream data")
+set(FENNICK_DEVELOPER_NAME "The Fennick Solitaire developers" CACHE STRING
+    "Developer named in the AppStream data, the package and the copyright file")
+set(FENNICK_HOMEPAGE_URL "https://fennick.example/" CACHE STRING "The game's home page")
+set(FENNICK_SCREENSHOT_URL "https://fennick.example/screenshots" CACHE STRING
+    "Web folder holding the pictures of docs/screenshots, for software centres")
+set(FENNICK_LICENSE "LicenseRef-proprietary" CACHE STRING
+    "SPDX licence of the game (the font keeps its own)")
+
+# Defines the compiled-in settings on a target and everything that links it.
 function(fennick_apply_settings target)
   foreach(name ${FENNICK_SETTING_NAMES})
     target_compile_definitions(${target} PUBLIC ${name}="${${name}}")

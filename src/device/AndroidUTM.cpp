@@ -1,6 +1,6 @@
 #include "device/AndroidUTM.h"
 
-#include <ranges>
+#include <algorithm>
 #include <string_view>
 
 #include "device/Bridge.h"
@@ -48,13 +48,17 @@ std::string AndroidUTM::AddUTMFormField(WebForm& form, const std::string& formKe
     text = HelperText(methodName2);
     if (text.empty()) return text;
     const std::string_view campaign = FENNICK_CAMPAIGN_ID;
-    for (const auto field : std::views::split(std::string_view(text), '&')) {
-        const std::string_view piece(field.begin(), field.end());
+    // The "&"-separated fields of the launch text; the campaign's own marks an AdWords one.
+    const std::string_view fields = text;
+    for (std::size_t start = 0; start <= fields.size();) {
+        const std::size_t end = std::min(fields.find('&', start), fields.size());
+        const std::string_view piece = fields.substr(start, end - start);
         if (piece.find("campaignid") != std::string_view::npos &&
             piece.find(campaign) != std::string_view::npos) {
             form.AddField(formKey, "AdWords");
             break;
         }
+        start = end + 1;
     }
     return text;
 }

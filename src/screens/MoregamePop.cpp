@@ -75,7 +75,7 @@ void MoregamePop::Initialize() {
             engine::ObjRef<ButtonEle> ref(entry);
             if (auto* t = entry->_buttonGo->GetComponent<engine::EventTrigger>())
                 t->onDragStart.push_back([ref] {
-                    if (ButtonEle* b = ref.Get()) b->OnReleaseCancel = true;
+                    if (ButtonEle* button = ref.Get()) button->OnReleaseCancel = true;
                 });
         }
         GameObject* badge = Extension::AddGo(entry->gameObject(), "adIconGo");

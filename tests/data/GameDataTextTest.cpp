@@ -201,34 +201,34 @@ TEST_F(SavedGameCheckTest, AFullBoardFits) {
 }
 
 TEST_F(SavedGameCheckTest, DamagedBoardsAreRefusedWithOneLine) {
-    using Board = std::vector<std::vector<PokerCardOptions>>;
+    using Lists = std::vector<std::vector<PokerCardOptions>>;
     struct Case {
         const char* what;
-        void (*damage)(Board&);
+        void (*damage)(Lists&);
     };
     const Case cases[] = {
-        {"103 cards", [](Board& b) { b[0].pop_back(); }},
-        {"105 cards", [](Board& b) { b[0].push_back(b[0].back()); }},
-        {"rank 0", [](Board& b) { b[3][0].CardNumber = 0; }},
-        {"rank 14", [](Board& b) { b[3][0].CardNumber = 14; }},
-        {"suit 4", [](Board& b) { b[0][0].CardSuit = static_cast<Suit>(4); }},
-        {"suit -1", [](Board& b) { b[0][0].CardSuit = static_cast<Suit>(-1); }},
+        {"103 cards", [](Lists& b) { b[0].pop_back(); }},
+        {"105 cards", [](Lists& b) { b[0].push_back(b[0].back()); }},
+        {"rank 0", [](Lists& b) { b[3][0].CardNumber = 0; }},
+        {"rank 14", [](Lists& b) { b[3][0].CardNumber = 14; }},
+        {"suit 4", [](Lists& b) { b[0][0].CardSuit = static_cast<Suit>(4); }},
+        {"suit -1", [](Lists& b) { b[0][0].CardSuit = static_cast<Suit>(-1); }},
         {"cards in list 12",
-         [](Board& b) {
+         [](Lists& b) {
              b.emplace_back().push_back(b[0].back());
              b[0].pop_back();
          }},
-        {"column code of another list", [](Board& b) { b[5][0].CardColumn = 7; }},
-        {"stock card with a column", [](Board& b) { b[0][0].CardColumn = 0; }},
-        {"no lists", [](Board& b) { b.clear(); }},
-        {"id at the int limit", [](Board& b) { b[3][0].Id = std::numeric_limits<int>::max(); }},
-        {"negative id", [](Board& b) { b[0][0].Id = -1; }},
-        {"id one past its list", [](Board& b) { b[3][0].Id = static_cast<int>(b[3].size()); }},
-        {"position far off the table", [](Board& b) { b[2][0].CardPosition.x = -1e30f; }},
+        {"column code of another list", [](Lists& b) { b[5][0].CardColumn = 7; }},
+        {"stock card with a column", [](Lists& b) { b[0][0].CardColumn = 0; }},
+        {"no lists", [](Lists& b) { b.clear(); }},
+        {"id at the int limit", [](Lists& b) { b[3][0].Id = std::numeric_limits<int>::max(); }},
+        {"negative id", [](Lists& b) { b[0][0].Id = -1; }},
+        {"id one past its list", [](Lists& b) { b[3][0].Id = static_cast<int>(b[3].size()); }},
+        {"position far off the table", [](Lists& b) { b[2][0].CardPosition.x = -1e30f; }},
     };
     for (const Case& c : cases) {
         engine::Log::Clear();
-        Board b = FullBoard();
+        Lists b = FullBoard();
         c.damage(b);
         EXPECT_FALSE(SavedGameCheck::BoardFits(b)) << c.what;
         EXPECT_THAT(ErrorLines(), ElementsAre(StartsWith("#### Saved board"))) << c.what;

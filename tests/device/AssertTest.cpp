@@ -50,13 +50,11 @@ TEST_F(ReleaseAsserts, AFailureIsLoggedOnceWithItsMessageAndTheCallerCarriesOn) 
 }
 
 TEST(AssertDeathTest, TestsStopAtTheFirstFailure) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_TRUE(Assert::Fatal());
     EXPECT_DEATH(FENNICK_ASSERT(false, "a {0} bug", "real"), "Assertion failed: a real bug");
 }
 
 TEST(AssertDeathTest, TheEnvironmentMakesFailuresStop) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     // What a game binary started by a test sees: no override, the variable set.
     EXPECT_EXIT(
         {

@@ -77,18 +77,18 @@ TEST(ScriptedPlay, AFirstGameIsSavedLeftContinuedAndFoundAgainAtTheNextLaunch) {
     auto board = [](const std::string& dump) {
         std::string b = dump.substr(dump.find("\"columns\""));
         b = b.substr(0, b.find("\"selection\""));
-        std::string out;
+        std::string text;
         const std::regex number(R"(-?\d+\.\d+)");
         std::sregex_iterator it(b.begin(), b.end(), number), end;
         std::size_t last = 0;
         for (; it != end; ++it) {
-            out += b.substr(last, static_cast<std::size_t>(it->position()) - last);
+            text += b.substr(last, static_cast<std::size_t>(it->position()) - last);
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.2f", std::stod(it->str()));
-            out += buf;
+            text += buf;
             last = static_cast<std::size_t>(it->position() + it->length());
         }
-        return out + b.substr(last);
+        return text + b.substr(last);
     };
     EXPECT_EQ(board(again), board(continued));
     fs::remove_all(out);

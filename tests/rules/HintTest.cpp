@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"CoveredRunOntoEmptyColumns",
                                {"s5 H9", "", "", "SK", "DK", "CK", "HK", "SK", "DK", "CK"},
                                {{0, 1}, {0, 2}}}),
-    [](const ::testing::TestParamInfo<HintCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<HintCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TableTest, HintPressesCycleThroughTheHintsAndLiftTheSource) {
     Open();

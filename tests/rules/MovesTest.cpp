@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "0_1_2_True"},
         MoveCase{
             "AnySuitOntoRankPlusOne", {"SK H5", "C6"}, 0, 1, true, "SK", "C6 H5", "0_1_1_False"}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MoveCase>& param) { return std::string(param.param.name); });
 
 TEST_F(TableTest, ASuitBreakEndsTheMovableRun) {
     Open();

@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayerTest,
                                            Shard{2, 203, 5000}, Shard{2, 204, 5000},
                                            Shard{3, 301, 5000}, Shard{3, 302, 5000},
                                            Shard{3, 303, 5000}, Shard{3, 304, 5000}),
-                         [](const ::testing::TestParamInfo<Shard>& info) {
-                             return "Variant" + std::to_string(info.param.mode) + "Seed" +
-                                    std::to_string(info.param.seed);
+                         [](const ::testing::TestParamInfo<Shard>& param) {
+                             return "Variant" + std::to_string(param.param.mode) + "Seed" +
+                                    std::to_string(param.param.seed);
                          });

@@ -290,7 +290,7 @@ TEST_P(ScreenShapeTest, TheTableItsPopUpsAndTheWinPageFit) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                          ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720},
                                            Shape{2400, 1080}, Shape{2560, 1080}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                         [](const ::testing::TestParamInfo<Shape>& param) {
+                             return std::to_string(param.param.width) + "x" +
+                                    std::to_string(param.param.height);
                          });

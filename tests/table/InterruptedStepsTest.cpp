@@ -108,11 +108,13 @@ TEST_P(WinWaitTest, TakesNoInputAndTheWinScreenRecordsTheWinAsPlayed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, WinWaitTest,
-    ::testing::Values(WinWaitTap{"Undo", [](InterruptTest& t) { t.TapButton("btnPopStep"); }},
-                      WinWaitTap{"Hint", [](InterruptTest& t) { t.TapButton("btnHint"); }},
-                      WinWaitTap{"Pause", [](InterruptTest& t) { t.TapButton("btnPause"); }},
-                      WinWaitTap{"BackKey", [](InterruptTest& t) { t.app().Back(); }}),
-    [](const ::testing::TestParamInfo<WinWaitTap>& info) { return std::string(info.param.name); });
+    ::testing::Values(WinWaitTap{"Undo", [](InterruptTest& test) { test.TapButton("btnPopStep"); }},
+                      WinWaitTap{"Hint", [](InterruptTest& test) { test.TapButton("btnHint"); }},
+                      WinWaitTap{"Pause", [](InterruptTest& test) { test.TapButton("btnPause"); }},
+                      WinWaitTap{"BackKey", [](InterruptTest& test) { test.app().Back(); }}),
+    [](const ::testing::TestParamInfo<WinWaitTap>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST_F(InterruptTest, AnAppKilledDuringTheWinWaitHasRecordedTheWin) {
     ArrangeGame(kLastRun, "", 7);
@@ -219,31 +221,31 @@ INSTANTIATE_TEST_SUITE_P(
                       MidStep{"RemovalAfterAStockDeal", DealCompletesRun(),
                               "H3 H3 H3 H3 H3 H3 H3 H3 H3 SA", TapTheStock, 0.7 + 0.2},
                       MidStep{"SettleOfAMoveThatCompletesARun", kRunBoard, "",
-                              [](InterruptTest& t) { t.Move(1, 0); }, 0.1},
+                              [](InterruptTest& test) { test.Move(1, 0); }, 0.1},
                       MidStep{"RemovalAfterAMove", kRunBoard, "",
-                              [](InterruptTest& t) { t.Move(1, 0); }, 0.2 + 0.2},
+                              [](InterruptTest& test) { test.Move(1, 0); }, 0.2 + 0.2},
                       MidStep{"FlipAfterAMoveToAnEmptyColumn",
                               {"c2 D9", "h3 S5", "", "c5 DJ", "c6 C10", "c7 H2", "c8 S4", "c9 D6",
                                "cJ H8", "cQ SQ"},
                               "",
-                              [](InterruptTest& t) { t.Move(1, 2); },
+                              [](InterruptTest& test) { test.Move(1, 2); },
                               0.04},
                       MidStep{"UndoneStockDealFlyingHome", kDealBoard,
                               "H3 H3 H3 H3 H3 H3 H3 H3 H3 H3 DA",
-                              [](InterruptTest& t) {
-                                  t.TapStock();
-                                  t.app().RunSeconds(1);
-                                  t.TapButton("btnPopStep");
+                              [](InterruptTest& test) {
+                                  test.TapStock();
+                                  test.app().RunSeconds(1);
+                                  test.TapButton("btnPopStep");
                               },
                               0.2},
                       MidStep{"UndoOfARemovalBeforeItsMoveIsUndone", kRunBoard, "",
-                              [](InterruptTest& t) {
-                                  t.Move(1, 0);
-                                  t.app().RunSeconds(1);
-                                  t.TapButton("btnPopStep");
+                              [](InterruptTest& test) {
+                                  test.Move(1, 0);
+                                  test.app().RunSeconds(1);
+                                  test.TapButton("btnPopStep");
                               },
                               0.2}),
-    [](const ::testing::TestParamInfo<MidStep>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<MidStep>& param) { return std::string(param.param.name); });
 
 TEST_F(InterruptTest, ABoardStoredMidStepByAnEarlierBuildIsRepairedWhenContinued) {
     // As such a build saved it: a completed run still in its column, a face-down last card.

@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    d.PokerCardOptionsLists[13].push_back(d.PokerCardOptionsLists[0].back());
                    d.PokerCardOptionsLists[0].pop_back();
                }}),
-    [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
 TEST_F(TableTest, UndoStepsOutOfRangeAreDroppedWhenAGameIsContinued) {
     Open();
