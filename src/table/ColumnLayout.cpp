@@ -166,9 +166,7 @@ Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUp
         if (quick) {
             PlaceNow(card, slot);
         } else {
-            const int remembered = card->CurrentDepth();
-            card->SetCurrentDepth(tempDepth);
-            card->MoveTo(slot, 0.1f, delay, remembered);
+            card->SlideTo(slot, 0.1f, delay, tempDepth);
         }
     }
     return slot;
@@ -182,9 +180,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
     PokerCard* first = list->front();
     first->TargetPosByTween = top;
     if (!SamePlace(first->gameObject()->localPosition, top)) {
-        const int remembered = first->CurrentDepth();
-        first->SetCurrentDepth(Board::FirstCardSlide);
-        first->MoveTo(top, moveTime, delay, remembered);
+        first->SlideTo(top, moveTime, delay, Board::FirstCardSlide);
     }
     if (list->size() == 1) return top;
     SetMaskShown(maskForDealCard, true);
@@ -197,9 +193,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
         PokerCard* card = (*list)[static_cast<std::size_t>(i)];
         card->TargetPosByTween = slot;
         if (SamePlace(card->gameObject()->localPosition, slot)) continue;
-        const int remembered = card->CurrentDepth();
-        card->SetCurrentDepth(Board::SlideDepth + Board::DepthStep * (i - 1));
-        card->MoveTo(slot, moveTime, delay, remembered);
+        card->SlideTo(slot, moveTime, delay, Board::SlideDepth + Board::DepthStep * (i - 1));
     }
     return slot;
 }

@@ -129,7 +129,7 @@ bool GamePage::StepsPending() const {
     if (winPending) return true;
     auto flipping = [](const CardList& list) {
         return std::any_of(list.begin(), list.end(),
-                           [](const PokerCard* c) { return c->FacePending(); });
+                           [](const PokerCard* c) { return c->FacePending() || c->Landing(); });
     };
     if (flipping(washedCardsList)) return true;
     return std::any_of(DealCardsTotalList.begin(), DealCardsTotalList.end(),

@@ -150,8 +150,9 @@ class GamePage : public BaseGamePage {
     // The table takes no input: the rules' switch is on or a step is pending.
     bool IsBusy() const { return dealMaskOn || StepsPending(); }
     // Steps that no timer of the rules covers but whose end changes the board or the
-    // statistics: the wait for the win screen and every flip (a column's new last card
-    // turning up, an undone deal's cards turning down on their way home). While one is
+    // statistics: the wait for the win screen, every flip (a column's new last card
+    // turning up, an undone deal's cards turning down on their way home) and every dealt
+    // card until it lands (the deal's own timer may run out a frame earlier). While one is
     // pending the table's inputs (cards, columns, background, undo, hint, pause, stock,
     // back key) are ignored, as during a deal: none is worth keeping for later, and each
     // lasts at most 0.4 s except the win wait, after which the table is gone.

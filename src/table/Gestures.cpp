@@ -69,6 +69,8 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
     int lDepth = 0;
     if (L) {
         L->CardIndex = n - 1;
+        // Mid-slide the card is drawn raised; the run lands on top of where it rests.
+        L->FinishMotion();
         lDepth = L->CurrentDepth();
     }
     for (PokerCard* card : SelectedCardsList) {

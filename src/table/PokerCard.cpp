@@ -193,6 +193,7 @@ void PokerCard::SetDoScale(bool iseffect) {
 }
 
 void PokerCard::SetIsSelecting(bool value) {
+    const bool wasSelecting = isSelecting;
     isSelecting = value;
     if (value) {
         currentDepth += Board::LiftRaise;
@@ -201,7 +202,9 @@ void PokerCard::SetIsSelecting(bool value) {
         if (!isBack) gameObject()->localScale = GameConfig::CardSelectScale;
     } else {
         isClickThisCard = false;
-        if (currentDepth > Board::LiftRaise) {
+        // Only a lifted card gives its raise back: a run put back was already un-lifted and
+        // raised for its flight home, and a second clean-up would drop it under the table.
+        if (wasSelecting && currentDepth > Board::LiftRaise) {
             currentDepth -= Board::LiftRaise;
             SetDepth(currentDepth);
         }
@@ -268,6 +271,30 @@ void TellTable() {
 
 }  // namespace
 
+// Counts a deal's flight from its start to its landing. A flight cut short (its card or
+// page destroyed) only counts itself off: the table it would tell may be going too.
+class PokerCard::LandingGuard {
+  public:
+    explicit LandingGuard(const PokerCard& card) : count_(card.landings) {
+        ++*count_;
+        TellTable();
+    }
+    LandingGuard(const LandingGuard&) = delete;
+    LandingGuard& operator=(const LandingGuard&) = delete;
+    ~LandingGuard() {
+        if (count_) --*count_;
+    }
+    void Landed() {
+        if (!count_) return;
+        --*count_;
+        count_.reset();
+        TellTable();
+    }
+
+  private:
+    std::shared_ptr<int> count_;
+};
+
 unsigned PokerCard::BeginFaceChange() {
     CancelFaceChange();
     pendingFace = faceChanges;
@@ -314,6 +341,7 @@ float PokerCard::DealCard(Vec3 localPos, float delay, bool opencard, int depth, 
 
 engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float delay,
                                             bool refreshSite, int depth, bool refreshMask) {
+    LandingGuard landing(*this);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("deal_one");
     engine::Tweens::MoveLocal(gameObject(), localPos, time)
@@ -334,6 +362,7 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
                 if (c->IsBack()) c->SetBackTint(true);
     if (CardBgBoxCollider2D && !CardBgBoxCollider2D->enabled()) SetFrontColliderEnabled(true);
     Nudge();
+    landing.Landed();
 }
 
 engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
@@ -382,7 +411,8 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
             card->PlaceAt(localPos);
             card->Nudge();
             if (depth == KeepDepth) return;
-            card->SetCurrentDepth(depth);
+            // A hint shown during the slide keeps the card above its dimmer.
+            card->SetCurrentDepth(card->isChecking ? depth + Board::HintRaise : depth);
             GamePage* page = GamePage::Existing();
             const auto* column = page ? page->Column(card->CardColumn) : nullptr;
             if (depth < Board::RaisedFloor || !column) return;
@@ -398,6 +428,15 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
                 }
             }
         });
+}
+
+void PokerCard::SlideTo(Vec3 localPos, float time, float delay, int slideDepth) {
+    // A slide still under way lands first: its resting depth is the one to come back to,
+    // not the depth it is drawn at meanwhile.
+    FinishMotion();
+    const int resting = currentDepth;
+    SetCurrentDepth(slideDepth);
+    MoveTo(localPos, time, delay, resting);
 }
 
 engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float time, float delay) {

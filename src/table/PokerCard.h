@@ -3,6 +3,7 @@
 // its face, its draw order, its timed motions and its touch handlers. Positions are local
 // positions in the table's card layer.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/Board.h"
@@ -108,6 +109,8 @@ class PokerCard : public engine::Component {
     engine::Sequence SetCurrentDepthProcess(float delay, int depth);
     // Slides the card to localPos; it takes no touch meanwhile and lands at depth.
     void MoveTo(engine::Vec3 localPos, float time, float delay, int depth = KeepDepth);
+    // A column's slide: drawn at slideDepth on the way, back at its resting depth on landing.
+    void SlideTo(engine::Vec3 localPos, float time, float delay, int slideDepth);
     // An undone deal's flight home: turns face down on the way, refreshing the column left.
     engine::Sequence OpenToBackProcess(engine::Vec3 targetPos, int depth, float time, float delay);
     // Turns the card face down at once, as an undo does (grey back, back collider off).
@@ -115,6 +118,8 @@ class PokerCard : public engine::Component {
     // A flip (face up or, flying home to the stock, face down) has started and not yet
     // changed the face. Any other change of face cancels it.
     bool FacePending() const { return pendingFace != 0 && pendingFace == faceChanges; }
+    // A deal's flight is under way: the card takes its place and depth only on landing.
+    bool Landing() const { return *landings > 0; }
     // Jumps every running tween of the card to its end.
     void FinishMotion();
 
@@ -146,7 +151,11 @@ class PokerCard : public engine::Component {
     float moveDelay = 0;  // seconds before a dealt card's flight starts; Update waits for it
     engine::Vec3 curentPosition;  // where the card lies (or last lay at rest)
     bool isBack = true;           // face down
-    int currentDepth = 0;         // the front background's depth; the other pieces follow
-    unsigned faceChanges = 0;     // counts every change of face, started or done
-    unsigned pendingFace = 0;     // the ticket of the flip under way, 0 when none
+    // Deal flights started and not yet landed, shared with the flights: one cut short by
+    // the card's destruction counts itself off without touching the card.
+    std::shared_ptr<int> landings = std::make_shared<int>(0);
+    class LandingGuard;
+    int currentDepth = 0;      // the front background's depth; the other pieces follow
+    unsigned faceChanges = 0;  // counts every change of face, started or done
+    unsigned pendingFace = 0;  // the ticket of the flip under way, 0 when none
 };

@@ -331,20 +331,29 @@ TEST_F(TableTest, ABackgroundDragEndReadsThePreviousDragsDirection) {
     }
 }
 
-TEST_F(TableTest, ARunDroppedFromTheBackgroundWhereNothingFitsFliesHomeAboveTheTable) {
-    Open();
-    auto columns = kNoFits;
-    columns[5] = "s4 S9";
-    Arrange(columns);
-    GamePage& p = *page();
-    p.SelectedCardColumn = 5;
-    p.OnPlayerSelected(Col(5).back());
-    p.OnBgDragStart({-300, 0, 0});
-    p.OnBgDragEnd();  // over column 1, whose D2 takes no S9
-    ASSERT_EQ(ColumnText(5), "s4 S9");
-    const PokerCard* s9 = Col(5).back();
-    EXPECT_GT(s9->CurrentDepth(), Board::LiftRaise);
-    Settle(0.5);
-    EXPECT_EQ(s9->CurrentDepth(), 2 * Board::DepthStep);
-    EXPECT_FLOAT_EQ(Pos(s9).x, GamePage::ColumnPoint(5).x);
+// Whichever way it was dropped, a run that fits nowhere flies home above the other columns
+// and lands at its resting depth.
+TEST_F(TableTest, ARunDroppedWhereNothingFitsFliesHomeAboveTheTable) {
+    for (const bool fromBackground : {true, false}) {
+        Open();
+        auto columns = kNoFits;
+        columns[5] = "s4 S9";
+        Arrange(columns);
+        GamePage& p = *page();
+        if (fromBackground) {
+            p.SelectedCardColumn = 5;
+            p.OnPlayerSelected(Col(5).back());
+            p.OnBgDragStart({-300, 0, 0});
+            p.OnBgDragEnd();  // over column 1, whose D2 takes no S9
+        } else {
+            const engine::Vec3 from = Pos(Col(5).back());
+            app().Drag(from.x, from.y, GamePage::ColumnPoint(1).x, from.y, 12);
+        }
+        ASSERT_EQ(ColumnText(5), "s4 S9") << fromBackground;
+        const PokerCard* s9 = Col(5).back();
+        EXPECT_GT(s9->CurrentDepth(), Board::LiftRaise) << fromBackground;
+        Settle(0.5);
+        EXPECT_EQ(s9->CurrentDepth(), 2 * Board::DepthStep) << fromBackground;
+        EXPECT_FLOAT_EQ(Pos(s9).x, GamePage::ColumnPoint(5).x) << fromBackground;
+    }
 }

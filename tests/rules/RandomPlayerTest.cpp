@@ -12,6 +12,7 @@
 #include <map>
 #include <random>
 
+#include "data/Board.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "engine/tween/Tween.h"
@@ -245,13 +246,26 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
         AnswerScreens();
         if (!OnTable() || !AtRest()) return;
         GamePage& p = *page();
-        // A lifted run belongs to no column; the player puts it back.
+        // A lifted run belongs to no column; the player puts it back, which ends a hint
+        // still showing as any touch does.
+        p.CheckEffectSetFalse();
         p.CancelSelectedCardList(true);
         ASSERT_TRUE(BoardIsWhole()) << "action " << action;
         ASSERT_TRUE(MarksAreTrue()) << "action " << action;
         ASSERT_TRUE(LastCardsAreFaceUp()) << "action " << action;
         ASSERT_EQ(WonCount(), winsShown) << "action " << action;
         ASSERT_EQ(GameData::Instance().score, p.score) << "action " << action;
+        // Every column is drawn top to bottom, at rest below anything raised.
+        for (int c = 0; c < 10; ++c) {
+            int above = 0;
+            for (const PokerCard* card : Col(c)) {
+                ASSERT_GT(card->CurrentDepth(), above)
+                    << "column " << c << " action " << action << " " << ColumnText(c);
+                ASSERT_LT(card->CurrentDepth(), Board::RaisedFloor)
+                    << "column " << c << " action " << action << " " << ColumnText(c);
+                above = card->CurrentDepth();
+            }
+        }
         // Every card lies in its slot, with the column's spacing worked out afresh.
         for (int c = 0; c < 10; ++c) {
             p.CalcColumnSpace(c);

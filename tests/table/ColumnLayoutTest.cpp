@@ -229,3 +229,39 @@ TEST_F(TableTest, ABadColumnNumberInAPlayersBuildIsLoggedAndReadsAsAnEmptyColumn
     EXPECT_EQ(&p.ColumnAt(1), p.Column(1));
     EXPECT_TRUE(BoardIsWhole(2));
 }
+
+// A slide lands each card back at its resting depth: when the column is refreshed again
+// before the first slide ends, when a card is hinted meanwhile (it stays above the hint's
+// dimmer), and when the run is lifted and put straight back onto a card still sliding.
+TEST_F(TableTest, ASlidingColumnLandsAtItsRestingDepths) {
+    enum class During { Refresh, Hint, LiftAndPutBack };
+    for (const During during : {During::Refresh, During::Hint, During::LiftAndPutBack}) {
+        Open();
+        Arrange({"D2", "D2", "D2", "D2", "s3 S9 H8 H7"});
+        GamePage& p = *page();
+        for (int k = 1; k < 4; ++k) {
+            PokerCard* card = Col(4)[static_cast<std::size_t>(k)];
+            card->PlaceAt(card->gameObject()->localPosition + engine::Vec3{0, 10, 0});
+        }
+        p.RefreshColumnSite(4, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
+        app().RunFrames(2);
+        if (during == During::LiftAndPutBack) {
+            p.SelectedCardColumn = 4;
+            p.OnPlayerSelected(Col(4).back());
+            ASSERT_EQ(SelectionText(), "H8 H7");
+            p.CancelSelectedCardList(/*quick=*/true);
+        } else {
+            p.RefreshColumnSite(4, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
+            if (during == During::Hint) Col(4).back()->SetIsChecking(true);
+        }
+        Settle(0.5);
+        const int c = static_cast<int>(during);
+        ASSERT_EQ(Col(4).size(), 4u) << c;
+        for (int k = 0; k < 4; ++k) {
+            const PokerCard* card = Col(4)[static_cast<std::size_t>(k)];
+            const int raise = during == During::Hint && k == 3 ? Board::HintRaise : 0;
+            EXPECT_EQ(card->CurrentDepth(), Board::DepthStep * (k + 1) + raise)
+                << "case " << c << " card " << k;
+        }
+    }
+}
