@@ -515,6 +515,24 @@ TEST_F(PrefsTest, TheStoreNeverWritesThroughALinkItDidNotMake) {
     }
 }
 
+// A link the player made on the way to the folder (a home folder on another disk) is theirs
+// to make: the store lives there as anywhere.
+TEST_F(PrefsTest, AFolderReachedThroughALinkKeepsItsStore) {
+    TempDb t;
+    const std::string link = t.dir + "/link";
+    fs::create_directories(t.dir + "/real");
+    fs::create_directory_symlink(t.dir + "/real", link);
+    {
+        PrefStore s(link + "/prefs.sqlite3");
+        s.SetString("PlayerData", "41 played");
+        EXPECT_TRUE(s.Flush());
+    }
+    PrefStore next(link + "/prefs.sqlite3");
+    EXPECT_EQ(next.GetString("PlayerData"), "41 played");
+    EXPECT_EQ(ReadRaw(t.dir + "/real/prefs.sqlite3", "PlayerData"), "41 played");
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(PrefsTest, AJournalThatIsAFolderIsMovedAsideAndTheRecordsRead) {
     TempDb t;
     MakeFile(t.path, {{"PlayerData", "41 played"}});

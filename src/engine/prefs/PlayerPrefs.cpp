@@ -229,8 +229,10 @@ std::string FreeName(const std::string& base) {
     return name;
 }
 
-std::string Errno(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
+// "`what` `file`: " and the system's reason for the last call's failure.
+std::string Errno(const char* what, const std::string& file) {
+    const int e = errno;
+    return std::string(what) + " " + file + ": " + std::strerror(e);
 }
 
 // A copy of `from` at `to` that exists only once complete: written under `temp`, synced,
@@ -238,21 +240,20 @@ std::string Errno(const char* what) {
 bool CopyFile(const std::string& from, const std::string& to, const std::string& temp,
               std::string& error) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return error = Errno("open"), false;
+    if (in < 0) return error = Errno("cannot open", from), false;
     store_files::Step();
     const int out =
         ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     bool ok = out >= 0;
-    if (!ok) error = Errno("create");
+    if (!ok) error = Errno("cannot make", temp);
     char buf[1 << 16];
-    for (int attempt = 1; ok;) {
+    while (ok) {
+        // A read error stops the copy, and so the recovery, before anything has changed.
         const ssize_t n = ::read(in, buf, sizeof buf);
         if (n == 0) break;
         if (n < 0) {
-            // The same bounded retries as the store's own reads.
             if (errno == EINTR) continue;
-            if (errno == EIO && attempt++ < store_files::kReadAttempts) continue;
-            error = Errno("read");
+            error = Errno("cannot read", from);
             ok = false;
             break;
         }
@@ -262,15 +263,16 @@ bool CopyFile(const std::string& from, const std::string& to, const std::string&
             if (w >= 0)
                 done += w;
             else if (errno != EINTR)
-                ok = (error = Errno("write"), false);
+                ok = (error = Errno("cannot write", temp), false);
         }
     }
     ::close(in);
     store_files::Step();
-    if (ok && ::fsync(out) != 0) ok = (error = Errno("fsync"), false);
+    if (ok && ::fsync(out) != 0) ok = (error = Errno("cannot sync", temp), false);
     if (out >= 0) ::close(out);
     store_files::Step();
-    if (ok && ::rename(temp.c_str(), to.c_str()) != 0) ok = (error = Errno("rename"), false);
+    if (ok && ::rename(temp.c_str(), to.c_str()) != 0)
+        ok = (error = Errno("cannot rename", temp), false);
     return ok;
 }
 
@@ -287,8 +289,7 @@ void SyncFolder(const std::string& file) {
 bool WriteStoreFile(const std::string& file, const std::map<std::string, std::string>& rows,
                     std::string& error) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              store_files::VfsName());
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, (std::string("BEGIN; CREATE TABLE ") + kTable).c_str(), nullptr,
@@ -352,10 +353,10 @@ void PrefStore::Report(int rc, const std::string& text) {
 }
 
 bool PrefStore::Connect(bool load) {
-    // No link is followed: the store is never created or written outside its folder.
-    const int rc = sqlite3_open_v2(
-        path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
-        store_files::VfsName());
+    // Not SQLITE_OPEN_NOFOLLOW: it refuses a link anywhere in the path, such as a home
+    // folder that is one. Open has made sure the file itself is no link.
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                   store_files::VfsName());
     if (rc != SQLITE_OK) {
         // The open reads the file's header.
         const std::string error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
