@@ -23,6 +23,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Render.h"
+#include "table/GamePage.h"
 
 namespace fs = std::filesystem;
 
@@ -207,6 +208,7 @@ int RunApp(int argc, const char* const* argv) {
         else
             host = std::make_unique<HeadlessHost>(e);
         BuildScene(true);
+        if (opt.deal) GamePage::RequestDeal(*opt.deal);
         if (!opt.script.empty()) {
             if (!RunScript(commands, *host, err)) {
                 std::cerr << err << "\n";
