@@ -225,6 +225,17 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
+// An empty HOME is no home: the records go where they go without one, never under /.local.
+TEST(Binary, AnEmptyHomeIsNoHome) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string s = WriteScript(dir, "wait 0.1\nquit\n");
+    const RunResult r =
+        Binary("--headless --script " + s, "cd " + dir + " && env -u XDG_DATA_HOME HOME=");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir + "/.fennick-data/prefs.sqlite3"));
+    fs::remove_all(dir);
+}
+
 // Under a display (Xvfb) the window opens and shows the scene, drawn into the window's
 // surface as a machine without a GPU does, and with GL when asked for (Mesa draws that on
 // the CPU here). A sanitizer build checks the first run for leaks, with libdbus's buffer
