@@ -23,6 +23,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Render.h"
+#include "table/GamePage.h"
 
 namespace fs = std::filesystem;
 
@@ -206,6 +207,7 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
     else
         run.host = std::make_unique<HeadlessHost>(e);
     BuildScene(true);
+    if (opt.deal) GamePage::RequestDeal(*opt.deal);
     return -1;
 }
 

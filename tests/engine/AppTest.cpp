@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Script.h"
@@ -16,6 +17,7 @@
 #include "data/Security.h"
 #include "data/SerializerHelper.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "model/Deal.h"
 #include "support/HeadlessApp.h"
 
 namespace fs = std::filesystem;
@@ -75,7 +77,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
 
 TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
     for (const char* args :
-         {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless", "--dpi 0", "--dpi x"}) {
+         {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless", "--dpi 0", "--dpi x",
+          "--deal", "--deal 0", "--deal 1000000000", "--deal 12x", "--deal -3"}) {
         const RunResult r = Binary(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -140,6 +143,33 @@ TEST(Binary, WhatItCannotDoFailsWithAMessage) {
         EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    fs::remove_all(dir);
+}
+
+TEST(Binary, ADealNumberOnTheCommandLineIsTheNextNewGamesDeal) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string out = dir + "/d.json";
+    // Past the first launch's help, new game, one suit, the first game's tip, the deal.
+    const std::string s = WriteScript(dir,
+                                      "wait 1\ntap 0 -134\nwait 0.5\ntap 0 -81\nwait 0.5\ntap 42 "
+                                      "155\nwait 0.5\ntap 0 0\nwait 5\ndump " +
+                                          out + "\n");
+    const RunResult r =
+        Binary("--headless --seed 3 --deal 4711 --data-dir " + dir + "/data --script " + s);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(out);
+    const auto game = nlohmann::json::parse(f)["game"];
+    EXPECT_EQ(game["deal"], 4711);
+    // The stock, bottom first, is the deal's stock below the 54 cards dealt.
+    Deal::Order stock;
+    ASSERT_TRUE(Deal::StockOf(1, 4711, stock));
+    ASSERT_EQ(game["stock"].size(), 50u);
+    for (std::size_t k = 0; k < 50; ++k)
+        EXPECT_EQ(game["stock"][k]["rank"], stock[k].rank) << k;
+    // The opening deal takes the stock's top cards, column by column in rows: columns 0 to
+    // 3 end with cards 50 to 53 from the top, columns 4 to 9 with cards 44 to 49.
+    for (std::size_t c = 0; c < 10; ++c)
+        EXPECT_EQ(game["columns"][c].back()["rank"], stock[c < 4 ? 53 - c : 63 - c].rank) << c;
     fs::remove_all(dir);
 }
 
