@@ -49,11 +49,12 @@ export async function openProfile(options = {}) {
   };
 }
 
-// Opens the game in `page` and waits for its first frame.
-export async function openGame(page, url, query = '') {
+// Opens the game in `page` (or, with navigate false, waits for the one loading there) and
+// waits for its first frame.
+export async function openGame(page, url, query = '', { navigate = true } = {}) {
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(url + (query ? '?' + query : ''));
+  if (navigate) await page.goto(url + (query ? '?' + query : ''));
   await page.waitForFunction(() => window.fennick && (window.fennick.firstFrameMs !== null ||
     window.fennick.state === 'stopped'), null, { timeout: 30000 });
   const state = await page.evaluate(() => window.fennick.state);
@@ -92,9 +93,32 @@ export async function pagePoint(page, x, y) {
   };
 }
 
-export async function click(page, x, y) {
+// Waits until the dump satisfies `pred`; returns that dump.
+export async function waitForDump(page, pred, timeout = 5000) {
+  const end = Date.now() + timeout;
+  let d;
+  for (;;) {
+    d = await dump(page);
+    if (pred(d)) return d;
+    if (Date.now() > end) throw new Error('waited in vain; the dump shows page ' + d.page + ', pops ' + JSON.stringify(d.pops) + (d.game ? ', game ' + JSON.stringify({ state: d.game.state, busy: d.game.busy, steps: d.game.steps, stock: d.game.stock.length }) : ''));
+    await page.waitForTimeout(50);
+  }
+}
+
+// A mouse click at a design point.
+export async function clickAt(page, x, y) {
   const p = await pagePoint(page, x, y);
   await page.mouse.click(p.x, p.y);
+}
+
+// A mouse click in the middle of the one shown object whose path matches.
+export async function clickObject(page, pattern) {
+  const d = await dump(page);
+  const found = d.objects.filter((o) => pattern.test(o.path) && o.rect);
+  if (found.length !== 1)
+    throw new Error(`${found.length} objects match ${pattern}: ${found.map((o) => o.path).join(', ')}`);
+  const [x0, y0, x1, y1] = found[0].rect;
+  await clickAt(page, (x0 + x1) / 2, (y0 + y1) / 2);
 }
 
 export async function doubleClick(page, x, y) {

@@ -144,41 +144,75 @@
 
   // --- records in IndexedDB -------------------------------------------------------------
   let storageOk = false;
-  let syncing = false;
-  let syncAgain = false;
   let lastStamp = '';
 
-  function dataStamp() {
-    let stamp = '';
-    try {
-      for (const name of FS.readdir(DATA)) {
+  // What the data folder holds, as IDBFS keeps it in IndexedDB: path -> entry.
+  function dataEntries() {
+    const entries = new Map();
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
         if (name === '.' || name === '..') continue;
-        const st = FS.stat(DATA + '/' + name);
-        stamp += name + ':' + st.size + ':' + st.mtime.getTime() + ';';
+        const path = dir + '/' + name;
+        const st = FS.stat(path);
+        if (FS.isDir(st.mode)) {
+          entries.set(path, { timestamp: st.mtime, mode: st.mode });
+          walk(path);
+        } else if (FS.isFile(st.mode)) {
+          entries.set(path, { timestamp: st.mtime, mode: st.mode, size: st.size });
+        }
       }
+    };
+    try {
+      walk(DATA);
     } catch (e) {}
-    return stamp;
+    return entries;
+  }
+  const stampOf = (entries) =>
+    [...entries].map(([p, e]) => p + ':' + (e.size || 0) + ':' + e.timestamp.getTime()).join(';');
+  function dataStamp() {
+    return stampOf(dataEntries());
   }
 
-  // Writes the records through to IndexedDB; a change made meanwhile is written after.
+  // Writes what changed in the data folder through to IndexedDB in one transaction, issued
+  // at once: a page being hidden or closed may not run another task, so nothing here waits
+  // for an answer before writing (IDBFS's own syncfs reads the database first).
+  let written = new Map(); // path -> stamp, as IndexedDB holds them
   function persist() {
     if (!storageOk) return;
-    if (syncing) {
-      syncAgain = true;
+    const db = IDBFS.dbs[DATA];
+    if (!db) return;
+    const entries = dataEntries();
+    lastStamp = stampOf(entries);
+    let tx;
+    try {
+      tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    } catch (e) {
+      console.warn('Fennick Solitaire: the records could not be written to IndexedDB', e);
       return;
     }
-    syncing = true;
-    lastStamp = dataStamp();
-    FS.syncfs(false, (err) => {
-      syncing = false;
-      if (err) console.warn('Fennick Solitaire: the records could not be written to IndexedDB', err);
-      window.fennick.lastSync = Date.now();
-      if (syncAgain || dataStamp() !== lastStamp) {
-        syncAgain = false;
-        persist();
-      }
-    });
+    const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    const now = new Map();
+    for (const [path, e] of entries) {
+      const stamp = (e.size || 0) + ':' + e.timestamp.getTime();
+      now.set(path, stamp);
+      if (written.get(path) === stamp) continue;
+      const value = { timestamp: e.timestamp, mode: e.mode };
+      if (FS.isFile(e.mode)) value.contents = FS.readFile(path);
+      store.put(value, path);
+    }
+    for (const path of written.keys()) if (!now.has(path)) store.delete(path);
+    const pending = ++writes;
+    tx.oncomplete = () => {
+      written = now;
+      if (pending === writes) window.fennick.lastSync = Date.now();
+    };
+    tx.onerror = (e) => {
+      lastStamp = ''; // written again after the next frame
+      console.warn('Fennick Solitaire: the records could not be written to IndexedDB', e);
+    };
+    if (tx.commit) tx.commit();
   }
+  let writes = 0;
 
   function mountData() {
     FS.mkdir(DATA);
@@ -205,7 +239,9 @@
       else {
         storageOk = true;
         window.fennick.storage = 'indexeddb';
-        lastStamp = dataStamp();
+        const entries = dataEntries();
+        lastStamp = stampOf(entries);
+        for (const [path, e] of entries) written.set(path, (e.size || 0) + ':' + e.timestamp.getTime());
       }
       removeRunDependency('fennick-records');
     });
@@ -297,7 +333,7 @@
           'you can play, but your game and statistics will not be kept.');
       setTimeout(prefetchTheRest, 0);
     }
-    if (storageOk && !syncing && dataStamp() !== lastStamp) persist();
+    if (storageOk && dataStamp() !== lastStamp) persist();
   };
   Module.fennickScriptDone = scriptDone;
   Module.fennickQuit = function () {
