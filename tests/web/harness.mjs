@@ -20,7 +20,7 @@ const args = [
   '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
   // The machine reaches no network but its own: no background connections.
   '--disable-background-networking', '--disable-component-update', '--disable-sync',
-  '--no-first-run', '--disable-default-apps', '--autoplay-policy=no-user-gesture-required',
+  '--no-first-run', '--disable-default-apps',
 ];
 
 export async function startServer() {
