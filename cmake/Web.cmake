@@ -5,7 +5,7 @@
 # run silently (its Mix_* "cannot find preloaded audio"): with only the libraries named here,
 # a missing function is a link error.
 set(FENNICK_WEB_LINK_OPTIONS
-  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -lGL -lEGL -lhtml5.js -lasync.js -lidbfs.js
+  -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -lGL -lEGL -lhtml5.js -leventloop.js -lasync.js -lidbfs.js
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"FS\",\"IDBFS\",\"UTF8ToString\"]"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_fennick_run\",\"_fennick_dump\",\"_fennick_page_hidden\",\"_fennick_assets_arrived\"]"
@@ -26,3 +26,13 @@ add_custom_command(
     ${FENNICK_WEB_ASSET_FILES}
   COMMENT "The page, the assets and their list")
 add_custom_target(fennick_web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/files.json)
+
+# The empty SDL2 page that bench/web measures the game against (built when the bench asks).
+add_executable(fennick_empty_page EXCLUDE_FROM_ALL bench/web/EmptyPage.cpp)
+target_link_libraries(fennick_empty_page PRIVATE PkgConfig::SDL2)
+target_link_options(fennick_empty_page PRIVATE -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -lGL -lEGL
+  -lhtml5.js -lasync.js -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1)
+set_target_properties(fennick_empty_page PROPERTIES SUFFIX ".js" OUTPUT_NAME empty-page
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+add_custom_command(TARGET fennick_empty_page POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/bench/web/empty.html ${CMAKE_BINARY_DIR}/bench/)

@@ -9,6 +9,7 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <string>
@@ -37,8 +38,9 @@ int lastScriptId = 0;
 
 EM_JS(void, PageScriptDone, (int id, const char* error),
       { Module.fennickScriptDone(id, UTF8ToString(error)); });
-EM_JS(void, PageAfterStep, (), { Module.fennickAfterStep(); });
+EM_JS(void, PageAfterStep, (int drew), { Module.fennickAfterStep(drew); });
 EM_JS(void, PageQuit, (), { Module.fennickQuit(); });
+EM_JS(void, PageFailed, (int status), { Module.fennickFailed(status); });
 
 void ScriptDone(int id, const std::string& error) {
     PageScriptDone(id, error.c_str());
@@ -75,8 +77,15 @@ bool RunPageScripts() {
     return ran;
 }
 
-void AfterStep() {
-    PageAfterStep();
+// How soon the page's scripts want a turn: the end of an idle, at once, or never.
+double ScriptsDue() {
+    if (scripts.empty()) return -1;
+    const double until = scripts.front().idleUntil;
+    return until < 0 ? 0 : std::max(0.0, until - engine::BrowserLoopNow());
+}
+
+void AfterStep(bool drew) {
+    PageAfterStep(drew ? 1 : 0);
 }
 
 }  // namespace
@@ -94,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE int fennick_run(const char* text) {
         ScriptDone(id, error);
     } else {
         scripts.push_back(std::move(s));
+        engine::WakeBrowserLoop();
     }
     return id;
 }
@@ -115,6 +125,7 @@ EMSCRIPTEN_KEEPALIVE void fennick_assets_arrived() {
     if (!app || !app->engine) return;
     app->window->audio().AssetsArrived();
     app->engine->RequestFullFrame();
+    engine::WakeBrowserLoop();
 }
 
 }  // extern "C"
@@ -122,9 +133,13 @@ EMSCRIPTEN_KEEPALIVE void fennick_assets_arrived() {
 int RunApp(int argc, const char* const* argv) {
     app = new AppRun();
     const int opened = OpenApp(argc, argv, *app);
-    if (opened >= 0) return opened;
+    if (opened >= 0) {
+        PageFailed(opened);
+        return opened;
+    }
     engine::BrowserLoopHooks hooks;
     hooks.beforeTurn = RunPageScripts;
+    hooks.beforeTurnDue = ScriptsDue;
     hooks.afterStep = AfterStep;
     hooks.quit = [] {
         CloseApp(*app);

@@ -26,7 +26,7 @@ for (const [name, script] of [
       await page.goto(url);
       await page.waitForFunction(() => window.fennick && window.fennick.state === 'stopped');
       assert.match(await page.textContent('#message'), new RegExp(`needs ${name}`));
-      assert.equal(await page.evaluate(() => typeof window.Module.asm), 'undefined', 'the game is not loaded');
+      assert.equal(await page.evaluate(() => window.fennick.firstFrameMs), null, 'no game on the page');
     } finally {
       await p.close();
     }
@@ -102,8 +102,9 @@ test('the canvas follows the window: the layout keeps its shape, as on the deskt
     await waitForDump(page, (x) => x.page === 'HomePage');
     // Wider: the 16:9 layout stands in the middle, between bars.
     await page.setViewportSize({ width: 1600, height: 720 });
+    await page.waitForFunction(() => canvas.width === 1600 && canvas.height === 720);
+    await page.waitForTimeout(200);
     let d = await waitForDump(page, (x) => x.screen.height === 720 && x.screen.width === 1280);
-    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1600, 720]);
     await shot(page, 'desktop-resized-wider');
     // Taller and narrower: the whole width, more table below.
     await page.setViewportSize({ width: 1000, height: 700 });
@@ -116,4 +117,28 @@ test('the canvas follows the window: the layout keeps its shape, as on the deskt
   } finally {
     await p.close();
   }
+});
+
+test('window.fennick.run runs script lines, refuses bad ones, and ?seed= fixes the deal', async () => {
+  const deals = [];
+  for (let i = 0; i < 2; ++i) {
+    const p = await openProfile();
+    try {
+      const page = await p.context.newPage();
+      await openGame(page, url, 'seed=9');
+      await assert.rejects(page.evaluate(() => window.fennick.run('tap 1')), /line 1/);
+      await page.evaluate(() => window.fennick.run(['tap 0 -134', 'wait 0.5', 'back', 'wait 0.3']));
+      let d = await dump(page);
+      assert.deepEqual(d.pops, ['QuitPop'], 'back on the home page asks to quit');
+      await page.evaluate(() => window.fennick.run('back\nwait 0.3\nidle 0.3\npause\nresume'));
+      d = await dump(page);
+      assert.deepEqual(d.pops, []);
+      await page.evaluate(() => window.fennick.run('tap 0 -81\nwait 0.5\ntap 42 155\nwait 0.5\ntap 0 0\nwait 5'));
+      d = await waitForDump(page, (x) => x.game && x.game.state === 'Playing');
+      deals.push(JSON.stringify([d.game.deal, d.game.columns.map((c) => c.map((k) => k.rank))]));
+    } finally {
+      await p.close();
+    }
+  }
+  assert.equal(deals[0], deals[1], 'the same seed, the same deal');
 });

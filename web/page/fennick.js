@@ -21,12 +21,17 @@
     return args;
   }
 
+  const errors = []; // the game's last lines on its error output
   const Module = (window.Module = {
     canvas,
     arguments: argumentsFromAddress(),
     preRun: [],
     print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
+    printErr: (t) => {
+      console.warn(t);
+      errors.push(t);
+      if (errors.length > 20) errors.shift();
+    },
     onAbort: (what) => showMessage('Fennick Solitaire stopped: ' + what, 'Start again'),
   });
 
@@ -81,6 +86,9 @@
         scripts.set(id, { resolve, reject });
       }).then(() => undefined);
     },
+    // Frames the game stepped, and those of them it drew (a still screen draws none).
+    steps: 0,
+    draws: 0,
     // The first frame was on the screen this many milliseconds after navigation.
     firstFrameMs: null,
     // Bytes of files the page fetched before its first frame (as the server sent them).
@@ -99,16 +107,18 @@
   }
 
   // --- what the browser must have -------------------------------------------------------
+  // A browser that has WebGL turned off (or no graphics for it) still names it: that shows
+  // when the game cannot open its window (fennickFailed). Creating a context here to find out
+  // would cost as much as the game's own.
   function missingFeature() {
     if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function')
       return 'WebAssembly';
-    try {
-      const c = document.createElement('canvas');
-      if (!(c.getContext('webgl') || c.getContext('experimental-webgl'))) return 'WebGL';
-    } catch (e) {
-      return 'WebGL';
-    }
+    if (typeof WebGLRenderingContext !== 'function') return 'WebGL';
     return null;
+  }
+  function needs(feature) {
+    showMessage('Fennick Solitaire needs ' + feature + ', which this browser does not offer ' +
+      '(or has turned off). Try a current Chrome, Firefox, Safari or Edge.');
   }
 
   // --- one tab at a time ----------------------------------------------------------------
@@ -278,7 +288,8 @@
         a.state = 'ready';
       })
       .finally(() => {
-        if (urgent) wanted--;
+        if (!urgent) return; // nothing waited for it
+        wanted--;
         if (!arrivedScheduled && Module._fennick_assets_arrived) {
           arrivedScheduled = true;
           setTimeout(() => { arrivedScheduled = false; Module._fennick_assets_arrived(); }, 0);
@@ -320,7 +331,9 @@
   }
 
   // --- the first frame, and after every frame --------------------------------------------
-  Module.fennickAfterStep = function () {
+  Module.fennickAfterStep = function (drew) {
+    window.fennick.steps++;
+    if (drew) window.fennick.draws++;
     if (!firstFrameShown && wanted === 0) {
       firstFrameShown = true;
       canvas.classList.add('shown');
@@ -336,6 +349,12 @@
     if (storageOk && dataStamp() !== lastStamp) persist();
   };
   Module.fennickScriptDone = scriptDone;
+  // The game could not start (main's status): without a window, WebGL is what is missing.
+  Module.fennickFailed = function (status) {
+    const said = errors.join('\n');
+    if (/cannot open a window/.test(said)) return needs('WebGL');
+    showMessage('Fennick Solitaire could not start (' + status + '): ' + (errors.at(-1) || ''), 'Try again');
+  };
   Module.fennickQuit = function () {
     persist();
     showMessage('Thanks for playing Fennick Solitaire.', 'Play again');
@@ -412,7 +431,10 @@
           }, (e) => showMessage('Fennick Solitaire could not be loaded: ' + e, 'Try again'));
           mountData();
         });
-        Module.onRuntimeInitialized = () => { window.fennick.state = 'running'; };
+        Module.onRuntimeInitialized = () => {
+          performance.mark('fennick-runtime');
+          window.fennick.state = 'running';
+        };
         const script = document.createElement('script');
         script.src = 'fennick-solitaire.js';
         script.onerror = () => showMessage('Fennick Solitaire could not be loaded.', 'Try again');
@@ -423,8 +445,7 @@
 
   const missing = missingFeature();
   if (missing) {
-    showMessage('Fennick Solitaire needs ' + missing + ', which this browser does not offer ' +
-      '(or has turned off). Try a current Chrome, Firefox, Safari or Edge.');
+    needs(missing);
   } else {
     holdTheRecords(start);
   }

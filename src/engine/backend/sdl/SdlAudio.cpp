@@ -14,7 +14,14 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+#ifdef __EMSCRIPTEN__
+    // The page mixes on its main thread, called back once per buffer: a longer buffer is
+    // far fewer calls for the same sound, a little later.
+    constexpr int kBufferSamples = 4096;
+#else
+    constexpr int kBufferSamples = 1024;
+#endif
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
         Log::Warning(std::string("no audio device: ") + Mix_GetError());
         return;
     }
