@@ -20,7 +20,9 @@ DataFolderLock::Result DataFolderLock::Acquire(const std::string& dir, std::stri
     return Result::Held;
 }
 
-void DataFolderLock::Release() {}
+void DataFolderLock::Release() {
+    folderFd_ = fileFd_ = -1;  // nothing is held open
+}
 
 DataFolderLock::~DataFolderLock() {
     Release();
