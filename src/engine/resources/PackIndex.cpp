@@ -169,6 +169,7 @@ void PackIndex::Apply(const std::string& folderName, SpriteAsset& sprite) const 
     sprite.boxW = e->boxW;
     sprite.boxH = e->boxH;
     sprite.opaque = e->opaque;
+    sprite.measured = true;
 }
 
 }  // namespace engine

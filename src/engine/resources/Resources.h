@@ -42,10 +42,11 @@ struct SpriteAsset {
     const TextureSheet* sheet = nullptr;
     int sheetX = 0, sheetY = 0;
     std::vector<SpriteTile> tiles;
-    // For sheet and tiled sprites, known from the pack index: the box of pixels with any
-    // opacity (w 0: none) and whether every pixel is opaque.
+    // Known from the pack index: the box of pixels with any opacity (w 0: none) and whether
+    // every pixel is opaque.
     int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
     bool opaque = false;
+    bool measured = false;  // the box and opaque are known
 };
 
 // A TrueType face opened at the pixel sizes asked for (cached).

@@ -39,7 +39,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
 #endif
     w->NoteWindowedSize();
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
+    w->renderer_ = std::make_unique<SdlRenderer>(
+        w->sdlRenderer_, w->surfaceMode_ ? SDL_GetWindowSurface(w->window_) : nullptr);
     w->audio_ = std::make_unique<SdlAudio>();
     return w;
 }
