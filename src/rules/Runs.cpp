@@ -57,6 +57,7 @@ void GamePage::CollectCard(int index, int) {
         card->StartSequence(card->SetCurrentDepthProcess(
             delay, Board::RemovalFlight - Board::DepthStep * n + Board::DepthStep * k));
         card->MoveTo(pile, 0.1f, delay, base + Board::DepthStep * k);
+        card->SetLayoutScale(1, 0.1f);
         card->CardColumn = Board::Foundation;
         card->CollectOrNot = true;
         if (card->DragAndDropController) card->DragAndDropController->SetEnabled(false);

@@ -29,6 +29,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
 #include "table/BaseGamePage.h"
+#include "table/GameConfig.h"
 #include "table/PokerCardList_Deal_Para.h"
 
 class ButtonEle;
@@ -70,10 +71,12 @@ class GamePage : public BaseGamePage {
     // down to stay whole, and the columns with it so that it stays clear of them.
     static float StockY();
     static float ColumnTopY();
-    // The top of column c: where its first card lies.
+    // The top of column c: where its first card lies at full size.
     static engine::Vec3 ColumnPoint(int c) {
         return {dealCardsPosition.x + ColumnStep * static_cast<float>(c), ColumnTopY(), 0};
     }
+    // The lowest a column's last card lies (its centre), on a screen of any shape.
+    static float BottomLimit();
 
     // Board.
     CardList initialCardsList;  // a new deck before the shuffle; empty once shuffled
@@ -286,7 +289,7 @@ class GamePage : public BaseGamePage {
     // Recomputes the column's movable run; maskenable also tints the cards above it grey.
     void RefreshColumnMask(int index, bool maskenable = true);
     void RefreshAllColumnMask();
-    // The column's gaps back to their defaults.
+    // The column's gaps and size back to their defaults.
     void ResetCardSpace(int column);
     // The column's gaps, shrunk until its last card ends above the screen's bottom limit.
     void CalcColumnSpace(int column);
@@ -306,6 +309,19 @@ class GamePage : public BaseGamePage {
     void RefreshWashedCardListCollider();
     // The gap between card i-1 and card i of the column (i >= 1).
     float GapAbove(int column, int i) const;
+    // How much of a resting face-up card must show for its rank and suit to read (scaled
+    // with the card): the readability rule of the column layout.
+    float cornerHeight = GameConfig::CardCornerHeight;
+    // Every face-up card of the column but the last shows at least its corner.
+    bool ShowsEveryCorner(int column) const;
+    // The size the column's cards are drawn at against a resting card (1 but for a column
+    // too long to read at full size).
+    float ColumnScale(int column) const;
+    // Where the column's first card lies at the column's size.
+    engine::Vec3 FirstSlot(int column) const;
+    // Lifted or hinted cards are drawn enlarged: their pictures move as one, as far as it
+    // takes to keep every one of them within the table.
+    void KeepEnlargedOnScreen(const CardList& cards);
 
     // Dragging and table gestures (table/Gestures.cpp).
     // A drag from the background picks the lifted run up at the finger.
@@ -319,6 +335,12 @@ class GamePage : public BaseGamePage {
     void CancelSelectedCardList(bool quick);
 
   private:
+    // The gaps of a column that CalcColumnSpace's compression left unreadable: face-down
+    // cards give up their room first, then the widest face-up gaps, and when even every
+    // corner does not fit, the column's cards are drawn smaller.
+    void FitEveryCorner(int column);
+    // The column's empty place follows the size of its cards.
+    void PlaceEmptySlot(int column);
     void BuildCounters();
     void BuildButtons();
     void BuildPlaceholders();
