@@ -44,8 +44,7 @@ void GamePage::CollectCard(int index, int) {
     const int base =
         (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) +
         Board::DepthStep;
-    const engine::Vec3 pile =
-        fourthEndPos + engine::Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
+    const engine::Vec3 pile = FoundationSlot(m);
     const int n = static_cast<int>(column.size());
     for (int k = 0; k < Board::Ranks; ++k) {
         PokerCard* card = column.back();

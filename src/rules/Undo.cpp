@@ -147,9 +147,7 @@ bool GamePage::UndoStockDeal() {
         card->SetBackTint(false);
         card->SetCurrentDepth(Board::UndoDealFlight - Board::DepthStep * i);
         const int s = static_cast<int>(washedCardsList.size());
-        const engine::Vec3 target =
-            thirdEndPos -
-            engine::Vec3{StockPileStep * static_cast<float>(s / Board::Columns), 0, 0};
+        const engine::Vec3 target = StockSlot(s);
         card->StartSequence(card->OpenToBackProcess(target, t + Board::DepthStep * (i + 1), 0.12f,
                                                     0.03f * static_cast<float>(i)));
         card->SetLayoutScale(1, 0.12f);

@@ -346,6 +346,27 @@ void GamePage::RefreshAllColumnSite(bool quick) {
     }
 }
 
+void GamePage::PlaceStockAndFoundation() {
+    thirdEndPos = {StockX, StockY(), 0};
+    fourthEndPos = {FoundationX, StockY(), 0};
+    for (std::size_t k = 0; k < washedCardsList.size(); ++k)
+        PlaceNow(washedCardsList[k], StockSlot(static_cast<int>(k)));
+    for (std::size_t m = 0; m < CollectionCardsList_1.size(); ++m)
+        PlaceNow(CollectionCardsList_1[m], FoundationSlot(static_cast<int>(m)));
+}
+
+Vec3 GamePage::StockSlot(int k) const {
+    // The bottom 50 show as five piles of ten, one per stock deal; the 54 of the opening
+    // deal lie together on the last pile's place.
+    constexpr int kPiles = (Board::Cards - Board::OpeningDealCards) / Board::Columns;
+    const int pile = std::min(k / Board::Columns, kPiles);
+    return thirdEndPos - Vec3{StockPileStep * static_cast<float>(pile), 0, 0};
+}
+
+Vec3 GamePage::FoundationSlot(int m) const {
+    return fourthEndPos + Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
+}
+
 void GamePage::RefreshWashedCardListCollider() {
     if (washedCardsList.empty()) return;
     for (std::size_t k = 0; k + 1 < washedCardsList.size(); ++k)

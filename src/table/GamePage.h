@@ -172,12 +172,16 @@ class GamePage : public BaseGamePage {
     void Show(bool dispaly) override;
     void SetActive();
     void OnPauseRelease(engine::GameObject* go) override;
-    // The rules' frame step, then the back key (pause, or the first game's tip).
+    // The rules' frame step, then the back key (pause, or the first game's tip). First, on a
+    // screen of another size than the page was laid out for, FollowScreen.
     void Update() override;
+    // Lays the page out for the screen as it is now, as a page built for it would be: what
+    // the table is doing ends at once, the game goes on.
+    void FollowScreen();
     void OnDestroy() override;
     // Copies the board into the saved game and stores it.
     void GameDataSave();
-    // Lays the saved game's board out on the table.
+    // Puts the saved game's cards into the board's lists; the caller lays them out.
     void GameDataGet();
 
     // Deck (rules/Deck.cpp).
@@ -307,6 +311,12 @@ class GamePage : public BaseGamePage {
     void RefreshAllColumnSite(bool quick = false);
     // Only the stock's top card takes a tap.
     void RefreshWashedCardListCollider();
+    // The stock's piles and the foundation's runs at their places on this screen (never
+    // where a saved game or another screen had them).
+    void PlaceStockAndFoundation();
+    // Where stock card k (from the bottom) and foundation card m lie.
+    engine::Vec3 StockSlot(int k) const;
+    engine::Vec3 FoundationSlot(int m) const;
     // The gap between card i-1 and card i of the column (i >= 1).
     float GapAbove(int column, int i) const;
     // How much of a resting face-up card must show for its rank and suit to read (scaled
@@ -335,6 +345,9 @@ class GamePage : public BaseGamePage {
     void CancelSelectedCardList(bool quick);
 
   private:
+    // The counters' and round buttons' places for this screen.
+    void PlaceCounters();
+    void PlaceButtons();
     // The gaps of a column that CalcColumnSpace's compression left unreadable: face-down
     // cards give up their room first, then the widest face-up gaps, and when even every
     // corner does not fit, the column's cards are drawn smaller.
@@ -362,7 +375,10 @@ class GamePage : public BaseGamePage {
     bool UndoRemoval(const StepAction& step);
     static engine::ObjRef<GamePage> _instance;  // the page while it exists
 
-    CardList spareColumn;          // ColumnAt's stand-in for a column that is not there
+    CardList spareColumn;  // ColumnAt's stand-in for a column that is not there
+    std::array<engine::SpriteWidget*, 4> counterIcons{};  // beside the four counters
+    engine::SpriteWidget* cardCollectionFirst = nullptr;  // the foundation's empty place
+    int laidOutWidth = 0, laidOutHeight = 0;              // the screen the page is laid out for
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
     bool winPending = false;       // the last run is home and the win screen is awaited
     bool completingSteps = false;  // CompletePendingSteps is running

@@ -206,3 +206,92 @@ TEST_F(TableTest, TheUndoAndHintButtonsMakeNoPressSoundOfTheirOwn) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "deal_one"), 0);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button_click"), 0);
 }
+
+// Where things lie on the table comes from the screen the game is shown on, never from the
+// one it was saved on: a late game saved at one size and continued at another lies exactly
+// as the same game saved and continued at that size, its stock and foundation on this
+// screen's row.
+TEST_F(TableTest, AGameContinuedOnAnotherScreenIsLaidOutForThatScreen) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {2400, 1080}};
+    // Every card's place and drawn size, and the places of the table's own widgets.
+    auto picture = [&] {
+        std::vector<std::string> out;
+        auto add = [&](const std::string& what, engine::Vec3 p, float scale) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %.3f %.3f %.4f", p.x, p.y, scale);
+            out.push_back(what + buf);
+        };
+        auto cards = [&](const std::string& what, const GamePage::CardList& list) {
+            for (const PokerCard* card : list)
+                add(what + " " + CardText(card), card->gameObject()->localPosition,
+                    card->gameObject()->localScale.y);
+        };
+        cards("stock", page()->washedCardsList);
+        for (int c = 0; c < 10; ++c)
+            cards("column " + std::to_string(c), Col(c));
+        cards("foundation", page()->CollectionCardsList_1);
+        for (const char* path :
+             {"gameContainerGo/btnResetBackCards", "gameContainerGo/cardCollectionFirst",
+              "gameContainerGo/carddealPosition_8"})
+            add(path, app().Find(std::string("GamePage/gameContainer/") + path)->localPosition, 1);
+        for (const char* path :
+             {"btnPopStep", "btnHint", "btnPause", "stepIcon", "highScoreValueNumber"})
+            add(path, app().Find(std::string("GamePage/BackContainer/bg/") + path)->localPosition,
+                1);
+        return out;
+    };
+    std::vector<std::string> saved;  // a data folder per size, holding the game saved there
+    for (const Size& size : sizes) {
+        Launch launch;
+        launch.width = size.width;
+        launch.height = size.height;
+        launch.dataDir = MakeTempDir();
+        Open(launch);
+        // All 104 cards: 58 in the columns, 20 in the stock, two runs home.
+        Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA",
+                 "s5 s5 s5 s5 s5 H2", "s4 s4 s4 s4 D9", "s4 s4 s4 s4 D8", "s4 s4 s4 s4 C9",
+                 "s4 s4 s4 s4 C8", "s4 s4 s4 s4 H7", "", "s3 s3 H5", "D4"},
+                "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10", /*runs=*/2);
+        app().Pause();
+        ASSERT_TRUE(GameData::Instance().IsContinue);
+        saved.push_back(launch.dataDir);
+    }
+    for (const Size& size : sizes) {
+        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
+        std::vector<std::string> expected;
+        for (std::size_t from = 0; from < saved.size(); ++from) {
+            Launch launch;
+            launch.width = size.width;
+            launch.height = size.height;
+            launch.dataDir = saved[from];
+            Open(launch);
+            GamePage::Instance()->Show(true);
+            app().RunFrames(2);
+            ASSERT_EQ(page()->washedCardsList.size(), 20u);
+            ASSERT_EQ(page()->CollectionCardsList_1.size(), 26u);
+            for (const PokerCard* card : page()->washedCardsList)
+                EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
+            for (const PokerCard* card : page()->CollectionCardsList_1)
+                EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
+            const auto now = picture();
+            if (&size == &sizes[from]) expected = now;
+        }
+        for (std::size_t from = 0; from < saved.size(); ++from) {
+            Launch launch;
+            launch.width = size.width;
+            launch.height = size.height;
+            launch.dataDir = saved[from];
+            Open(launch);
+            GamePage::Instance()->Show(true);
+            app().RunFrames(2);
+            EXPECT_EQ(picture(), expected) << "saved at " << sizes[from].width << "x"
+                                           << sizes[from].height << ", continued at " << at;
+        }
+    }
+    app_.reset();
+    for (const std::string& dir : saved)
+        std::filesystem::remove_all(dir);
+}
