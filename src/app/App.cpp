@@ -17,22 +17,30 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Render.h"
+#include "table/GamePage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 std::string DefaultDataDir() {
+#if defined(__linux__)
+    // SDL would take an empty HOME for the root folder.
+    std::string s = engine::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                           "Fennick", "Fennick Solitaire");
+#else
     char* p = SDL_GetPrefPath("Fennick", "Fennick Solitaire");
     std::string s = p ? p : "";
     SDL_free(p);
     while (s.size() > 1 && s.back() == '/')
         s.pop_back();
+#endif
     return s.empty() ? std::string(".fennick-data") : s;
 }
 
@@ -152,26 +160,26 @@ int RunApp(int argc, const char* const* argv) {
     std::unique_ptr<engine::SdlWindow> window;
     engine::EngineConfig cfg;
     cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    // Two copies on one folder would each write their own stale view of the records.
+    // Two copies on one folder would each write their own stale view of the records, so
+    // the game never runs without the folder's lock.
     engine::DataFolderLock lock;
-    switch (lock.Acquire(cfg.dataDir, err)) {
-        case engine::DataFolderLock::Result::Held:
-            break;
-        case engine::DataFolderLock::Result::HeldElsewhere: {
-            const std::string message =
-                "Another copy of Fennick Solitaire is already using the data folder " +
-                cfg.dataDir + ".\nClose that copy first, or pass another --data-dir.";
-            std::cerr << "fennick-solitaire: " << message << "\n";
-            if (!opt.headless)
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Fennick Solitaire",
-                                         message.c_str(), nullptr);
-            return 1;
-        }
-        case engine::DataFolderLock::Result::Unavailable:
-            std::cerr << "fennick-solitaire: " << err
-                      << "; going on without guarding the folder against a second copy\n";
-            break;
+    const auto held = lock.Acquire(cfg.dataDir, err);
+    if (held != engine::DataFolderLock::Result::Held) {
+        const std::string message =
+            held == engine::DataFolderLock::Result::HeldElsewhere
+                ? "Another copy of Fennick Solitaire is already using the data folder " +
+                      cfg.dataDir + ".\nClose that copy first, or pass another --data-dir."
+                : "Fennick Solitaire cannot use the data folder " + cfg.dataDir + ": " + err +
+                      ".\nPass another --data-dir.";
+        std::cerr << "fennick-solitaire: " << message << "\n";
+        if (!opt.headless)
+            SDL_ShowSimpleMessageBox(held == engine::DataFolderLock::Result::HeldElsewhere
+                                         ? SDL_MESSAGEBOX_INFORMATION
+                                         : SDL_MESSAGEBOX_ERROR,
+                                     "Fennick Solitaire", message.c_str(), nullptr);
+        return 1;
     }
+    if (!err.empty()) std::cerr << "fennick-solitaire: " << err << "\n";
     cfg.assetsDir = assets;
     cfg.screenWidth = opt.width;
     cfg.screenHeight = opt.height;
@@ -204,6 +212,7 @@ int RunApp(int argc, const char* const* argv) {
         else
             host = std::make_unique<HeadlessHost>(e);
         BuildScene(true);
+        if (opt.deal) GamePage::RequestDeal(*opt.deal);
         if (!opt.script.empty()) {
             if (!RunScript(commands, *host, err)) {
                 std::cerr << err << "\n";

@@ -42,6 +42,7 @@ void WriteGame(JsonWriter& j) {
     j.BeginObject();
     j.Key("state").String(ToString(data.state));
     j.Key("playMode").Int(data.playMode);
+    j.Key("deal").Int(data.dealNumber);
     j.Key("score").Int(data.score);
     j.Key("steps").Int(data.steps);
     j.Key("clock").String(page->clockValueNumber ? page->clockValueNumber->text() : "");

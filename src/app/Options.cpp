@@ -1,7 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
+
 #include <cstring>
+#include "model/Deal.h"
 
 namespace {
 bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -14,13 +16,14 @@ bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) 
 
 std::string UsageText() {
     return "usage: fennick-solitaire [--headless] [--data-dir DIR] [--size WxH] [--seed N]\n"
-           "                         [--script FILE] [--assets DIR] [--fps N] [--dpi N]\n"
-           "                         [--version] [--help]\n"
+           "                         [--deal D] [--script FILE] [--assets DIR] [--fps N]\n"
+           "                         [--dpi N] [--version] [--help]\n"
            "  --headless       run without a window or audio (needs --script)\n"
            "  --data-dir DIR   keep the records in DIR/prefs.sqlite3 (default: the user data "
            "folder)\n"
            "  --size WxH       screen size in pixels (default: the last window size or 1280x720)\n"
            "  --seed N         seed the random generator, so a run can be replayed\n"
+           "  --deal D         the next new game deals deal number D (1 to 999999999)\n"
            "  --script FILE    run the automation script FILE, then exit\n"
            "  --assets DIR     where Textures/, Sounds/ and Fonts/ are (default: found by itself)\n"
            "  --fps N          cap the frame rate of the window\n"
@@ -81,6 +84,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.seed = static_cast<std::uint64_t>(s);
+        } else if (a == "--deal") {
+            if (!value(v)) return false;
+            long long d = 0;
+            if (!ParseInt(v, 1, Deal::MaxNumber, d)) {
+                error = "--deal wants a deal number from 1 to " + std::to_string(Deal::MaxNumber) +
+                        ", not " + v;
+                return false;
+            }
+            out.deal = static_cast<std::uint32_t>(d);
         } else if (a == "--dpi") {
             if (!value(v)) return false;
             long long d = 0;

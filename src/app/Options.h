@@ -10,6 +10,7 @@ struct Options {
     int width = 1280, height = 720;
     bool sizeGiven = false;  // --size wins over the window's remembered size
     std::optional<std::uint64_t> seed;
+    std::optional<std::uint32_t> deal;  // the next new game's deal number
     std::string script;
     std::string assetsDir;
     int fps = 0;

@@ -41,6 +41,9 @@ class GameData {
     int playTotalTime = 0;  // seconds
     GamePageBackground background = GamePageBackground::Green;
     GamePageCardBack cardback = GamePageCardBack::Yellow;
+    // The deal's number (model/Deal.h), kept by a replay; 0 when unknown (a game saved by
+    // an older build).
+    int dealNumber = 0;
 
     // The stored record, loaded at first use with its lists rebuilt; a fresh one when none
     // can be read.
@@ -75,5 +78,6 @@ class GameData {
         v("playTotalTime", s.playTotalTime);
         v("background", s.background);
         v("cardback", s.cardback);
+        v("dealNumber", s.dealNumber);
     }
 };

@@ -1,9 +1,13 @@
 // The deck of each variant, the shuffle and the recorded deal order.
+#include <optional>
+
 #include "data/Board.h"
 #include "data/GameData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "model/Deal.h"
 #include "shell/Res.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -11,10 +15,34 @@
 
 using engine::GameObject;
 
+namespace {
+std::optional<std::uint32_t>& RequestedDeal() {
+    static std::optional<std::uint32_t> deal;
+    return deal;
+}
+}  // namespace
+
+void GamePage::RequestDeal(std::uint32_t number) {
+    if (!FENNICK_ASSERT(Deal::IsNumber(number), "{0} is no deal number", number)) return;
+    if (!RequestedDeal())
+        if (engine::Engine* e = engine::Engine::Current())
+            e->AtShutdown([] { RequestedDeal().reset(); });
+    RequestedDeal() = number;
+}
+
+std::uint32_t GamePage::NextDealNumber() {
+    if (const auto requested = RequestedDeal()) {
+        RequestedDeal().reset();
+        return *requested;
+    }
+    return Deal::NumberFromBits(engine::Random::Bits());
+}
+
 void GamePage::InitCards() {
     GameData& data = GameData::Instance();
     data.Intial();
     data.PokerCardsListForRestart.clear();
+    data.dealNumber = static_cast<int>(NextDealNumber());
     SetMaskShown(maskForDealCard, true);
     InitialCards();
     WashCards();
@@ -48,37 +76,18 @@ void GamePage::BindCard(PokerCard* card) {
 }
 
 void GamePage::InitialCards() {
-    const int mode = GameData::Instance().playMode;
-    auto suitRuns = [&](Suit suit, int times) {
-        for (int t = 0; t < times; ++t)
-            for (int n = Board::Ace; n <= Board::King; ++n)
-                if (PokerCard* card = MakeCard(suit, n)) initialCardsList.push_back(card);
-    };
-    switch (mode) {
-        case 1:
-            suitRuns(Suit::Spade, 8);
-            break;
-        case 2:
-            suitRuns(Suit::Spade, 4);
-            suitRuns(Suit::Heart, 4);
-            break;
-        case 3:
-            suitRuns(Suit::Spade, 2);
-            suitRuns(Suit::Diamond, 2);
-            suitRuns(Suit::Club, 2);
-            suitRuns(Suit::Heart, 2);
-            break;
-        default:
-            break;
-    }
+    Deal::Order deck;
+    if (!Deal::Unshuffled(GameData::Instance().playMode, deck)) return;
+    for (const DealCard& c : deck)
+        if (PokerCard* card = MakeCard(c.suit, c.rank)) initialCardsList.push_back(card);
 }
 
 void GamePage::WashCards() {
     if (initialCardsList.size() != Board::Cards) return;
     GameData& data = GameData::Instance();
+    const Deal::Picks picks = Deal::PicksOf(static_cast<std::uint32_t>(data.dealNumber));
     for (int k = 0; k < Board::Cards; ++k) {
-        const int n = static_cast<int>(initialCardsList.size());
-        const int r = engine::Random::Range(0, n);
+        const int r = picks[static_cast<std::size_t>(k)];
         PokerCard* c = initialCardsList[static_cast<std::size_t>(r)];
         c->SetCurrentDepth(Board::DepthStep * k);
         c->CardColumn = Board::Stock;

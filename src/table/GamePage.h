@@ -16,6 +16,7 @@
 //   screenHooks()                 what the page opens: set by the screens
 // The page opens pop-ups only through screenHooks(); each hook may be left unset.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -185,11 +186,16 @@ class GamePage : public BaseGamePage {
     void GameDataGet();
 
     // Deck (rules/Deck.cpp).
+    // The next new game deals deal `number` (1 to Deal::MaxNumber) instead of a random one.
+    static void RequestDeal(std::uint32_t number);
+    // The number of the next new game's deal: a requested one, else a random one.
+    static std::uint32_t NextDealNumber();
     // A new shuffled deck in the stock, its order recorded for a replay.
     void InitCards();
     // The variant's 104 cards, unshuffled.
     void InitialCards();
-    // The shuffle: moves initialCardsList into the stock in random order.
+    // The shuffle: moves initialCardsList into the stock in the order of the saved game's
+    // deal number.
     void WashCards();
     // The recorded deal again, in the stock.
     void InitialRestartCards();

@@ -99,6 +99,7 @@ TEST_F(SerializerHelperTest, GameDataStringsListsAndEnums) {
               "  <playTotalTime>0</playTotalTime>\n"
               "  <background>Green</background>\n"
               "  <cardback>Blue</cardback>\n"
+              "  <dealNumber>0</dealNumber>\n"
               "</GameData>\n");
 
     const auto back = SerializerHelper::Deserialize<GameData>(xml);

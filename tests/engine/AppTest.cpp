@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Script.h"
@@ -16,6 +17,7 @@
 #include "data/Security.h"
 #include "data/SerializerHelper.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "model/Deal.h"
 #include "support/HeadlessApp.h"
 
 namespace fs = std::filesystem;
@@ -80,7 +82,8 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
 
 TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {
     for (const char* args :
-         {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless", "--dpi 0", "--dpi x"}) {
+         {"--bogus", "--size 12", "--seed x", "--data-dir", "--headless", "--dpi 0", "--dpi x",
+          "--deal", "--deal 0", "--deal 1000000000", "--deal 12x", "--deal -3"}) {
         const RunResult r = Binary(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -148,6 +151,33 @@ TEST(Binary, WhatItCannotDoFailsWithAMessage) {
     fs::remove_all(dir);
 }
 
+TEST(Binary, ADealNumberOnTheCommandLineIsTheNextNewGamesDeal) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string out = dir + "/d.json";
+    // Past the first launch's help, new game, one suit, the first game's tip, the deal.
+    const std::string s = WriteScript(dir,
+                                      "wait 1\ntap 0 -134\nwait 0.5\ntap 0 -81\nwait 0.5\ntap 42 "
+                                      "155\nwait 0.5\ntap 0 0\nwait 5\ndump " +
+                                          out + "\n");
+    const RunResult r =
+        Binary("--headless --seed 3 --deal 4711 --data-dir " + dir + "/data --script " + s);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream f(out);
+    const auto game = nlohmann::json::parse(f)["game"];
+    EXPECT_EQ(game["deal"], 4711);
+    // The stock, bottom first, is the deal's stock below the 54 cards dealt.
+    Deal::Order stock;
+    ASSERT_TRUE(Deal::StockOf(1, 4711, stock));
+    ASSERT_EQ(game["stock"].size(), 50u);
+    for (std::size_t k = 0; k < 50; ++k)
+        EXPECT_EQ(game["stock"][k]["rank"], stock[k].rank) << k;
+    // The opening deal takes the stock's top cards, column by column in rows: columns 0 to
+    // 3 end with cards 50 to 53 from the top, columns 4 to 9 with cards 44 to 49.
+    for (std::size_t c = 0; c < 10; ++c)
+        EXPECT_EQ(game["columns"][c].back()["rank"], stock[c < 4 ? 53 - c : 63 - c].rank) << c;
+    fs::remove_all(dir);
+}
+
 TEST(Binary, SameSeedAndScriptGiveTheSameDump) {
     const std::string dir = MakeTempDir("fennick-bin");
     std::string dumps[2];
@@ -200,22 +230,37 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
+// An empty HOME is no home: the records go where they go without one, never under /.local.
+TEST(Binary, AnEmptyHomeIsNoHome) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string s = WriteScript(dir, "wait 0.1\nquit\n");
+    const RunResult r =
+        Binary("--headless --script " + s, "cd " + dir + " && env -u XDG_DATA_HOME HOME=");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir + "/.fennick-data/prefs.sqlite3"));
+    fs::remove_all(dir);
+}
+
 // Under a display (Xvfb) the window opens and shows the scene, drawn into the window's
 // surface as a machine without a GPU does, and with GL when asked for (Mesa draws that on
-// the CPU here). The X and D-Bus client libraries keep a few allocations until exit, so leak
-// reports are off for these runs.
+// the CPU here). A sanitizer build checks the first run for leaks, with libdbus's buffer
+// kept until exit suppressed; the GL run's are off, as Mesa's driver is unloaded before the
+// check, so its leaks cannot be told from anyone's.
 TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    for (const char* driver : {"", "SDL_RENDER_DRIVER=opengl "}) {
+    const std::string leaks =
+        std::string("LSAN_OPTIONS=suppressions=") + FENNICK_LSAN_SUPPRESSIONS + " ";
+    for (const std::string& driver :
+         {leaks, std::string("SDL_RENDER_DRIVER=opengl ASAN_OPTIONS=detect_leaks=0 ")}) {
         SCOPED_TRACE(driver);
         const std::string dir = MakeTempDir("fennick-bin");
         const std::string shot = dir + "/window.png";
         // The player's own loop runs a while before the picture is read back.
         const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
         const RunResult r = Binary("--data-dir " + dir + "/data --script " + s,
-                                   std::string("env -u SDL_VIDEODRIVER ") + driver +
-                                       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                       "xvfb-run -a -s '-screen 0 1280x720x24'");
+                                   "env -u SDL_VIDEODRIVER " + driver +
+                                       "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+                                       "1280x720x24'");
         ASSERT_EQ(r.status, 0) << r.err;
         SDL_Surface* png = IMG_Load(shot.c_str());
         ASSERT_NE(png, nullptr);

@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "data/PlayerData.h"
+#include "model/Deal.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -99,6 +100,47 @@ TEST_F(TableTest, AReplayDealsTheSameLayoutAndStockOrder) {
     EXPECT_EQ(GameData::Instance().score, 500);
     EXPECT_EQ(GameData::Instance().steps, 0);
     EXPECT_FALSE(GameData::Instance().IsRestart);
+}
+
+TEST_F(TableTest, ADealNumberDealsItsDealAndStaysWithTheGameThroughReplayAndContinue) {
+    Launch launch;
+    launch.dataDir = MakeTempDir();
+    Open(launch);
+    for (const int mode : {1, 3}) {
+        const std::uint32_t number = mode == 1 ? 4711 : Deal::MaxNumber;
+        GamePage::RequestDeal(number);
+        GameData::Instance().playMode = mode;
+        // A new game gets a new page, as the screens do it.
+        GamePage::DestroyPage();
+        app().RunFrames(1);
+        GamePage::Instance()->Show(true);
+        Deal::Order expected;
+        ASSERT_TRUE(Deal::StockOf(mode, number, expected));
+        ASSERT_EQ(page()->washedCardsList.size(), 104u);
+        for (std::size_t k = 0; k < 104; ++k) {
+            EXPECT_EQ(page()->washedCardsList[k]->CardSuit, expected[k].suit) << k;
+            EXPECT_EQ(page()->washedCardsList[k]->CardNumber, expected[k].rank) << k;
+        }
+        EXPECT_EQ(GameData::Instance().dealNumber, static_cast<int>(number));
+        Settle(4.5);
+        GameData::Instance().IsRestart = true;
+        page()->Show(true);
+        EXPECT_EQ(GameData::Instance().dealNumber, static_cast<int>(number)) << "a replay";
+        Settle(4.5);
+    }
+    // A request serves one game: the next new game draws its own number.
+    GameData::Instance().playMode = 2;
+    GamePage::DestroyPage();
+    app().RunFrames(1);
+    GamePage::Instance()->Show(true);
+    const int drawn = GameData::Instance().dealNumber;
+    EXPECT_TRUE(Deal::IsNumber(drawn));
+    EXPECT_NE(drawn, static_cast<int>(Deal::MaxNumber));
+    Settle(4.5);
+    app().Pause();
+    Open(launch);
+    ASSERT_TRUE(GameData::Instance().IsContinue);
+    EXPECT_EQ(GameData::Instance().dealNumber, drawn) << "stored with the saved game";
 }
 
 TEST_F(TableTest, AReplayWithoutACompleteRecordShufflesAfresh) {

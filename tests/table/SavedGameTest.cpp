@@ -43,7 +43,7 @@ TEST_F(TableTest, AGameSavedOnPauseContinuesCardByCardAtTheNextLaunch) {
     for (int c = 0; c < 10; ++c)
         for (const PokerCard* card : Col(c)) {
             positions.push_back(Pos(card));
-            backs.push_back(card->CardBackSprite->color);
+            if (card->IsBack()) backs.push_back(card->CardBackSprite->color);
         }
     std::vector<std::string> undo;
     for (const StepAction& s : *page()->StepActions)
@@ -64,9 +64,10 @@ TEST_F(TableTest, AGameSavedOnPauseContinuesCardByCardAtTheNextLaunch) {
     for (int c = 0; c < 10; ++c)
         for (const PokerCard* card : Col(c)) {
             restored.push_back(Pos(card));
-            restoredBacks.push_back(card->CardBackSprite->color);
+            if (card->IsBack()) restoredBacks.push_back(card->CardBackSprite->color);
         }
-    // The face-down cards of the columns show their grey backs again.
+    // The face-down cards of the columns show their grey backs again (a face-up card's back
+    // is not seen, and is tinted afresh whenever the card turns down).
     EXPECT_EQ(restoredBacks, backs);
     ASSERT_EQ(restored.size(), positions.size());
     for (std::size_t i = 0; i < restored.size(); ++i) {

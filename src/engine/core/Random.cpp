@@ -24,6 +24,10 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(d(Generator()));
 }
 
+std::uint64_t Random::Bits() {
+    return Generator()();
+}
+
 float Random::Value() {
     // 24 random bits over 2^24 - 1 reaches both 0 and 1.
     const auto bits = static_cast<std::uint32_t>(Generator()() >> 40);

@@ -15,6 +15,9 @@ class Random {
     static float Range(float a, float b);
     // Uniform float in [0, 1].
     static float Value();
+    // The generator's next 64 bits as they are: the same on every standard library, where
+    // the ranges above are not (a standard distribution is not specified bit for bit).
+    static std::uint64_t Bits();
     static void Seed(std::uint64_t seed);
     static void SeedFromDevice();
 };
