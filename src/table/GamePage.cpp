@@ -344,8 +344,10 @@ void GamePage::BuildPlaceholders() {
     Sprite slot = Res::SpriteGet("GameScreen", "bg_card");
     GameObject* reset = Extension::AddGo(GameContainerGo, "btnResetBackCards");
     btnResetBackCards = reset->AddComponent<ButtonEle>();
-    // The empty places lie exactly where a card there would.
-    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y}, slot, nullptr, "");
+    // The empty places lie exactly where a card there would. The stock's has its own mark,
+    // so that a used-up stock is never taken for the foundation's place.
+    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y},
+                                  Res::SpriteGet("GameScreen", "bg_stock"), nullptr, "");
     btnResetBackCards->IsPlaySound = false;
     for (int c = 0; c < Board::Columns; ++c) {
         GameObject* go = Extension::AddGo(GameContainerGo, "carddealPosition_" + std::to_string(c));
@@ -428,9 +430,14 @@ void GamePage::RepairContinuedBoard() {
 void GamePage::SetActive() {
     gameObject()->SetActive(true);
     IsGamePageShow = true;
+    // Whatever took the table away from the finger, a run it held is home again.
+    CancelSelectedCardList(/*quick=*/true);
 }
 
 void GamePage::OnPauseRelease(GameObject*) {
+    // The pause takes the table from under a finger that may still hold a run (the back
+    // key mid-drag): the run goes home, as when the app is paused.
+    CancelSelectedCardList(/*quick=*/true);
     if (screenHooks().showPause) screenHooks().showPause();
 }
 

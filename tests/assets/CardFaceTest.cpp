@@ -1,6 +1,6 @@
 // The card faces as drawn by the generator, read from assets/: the corner (rank and suit
-// mark) fits the strip a long column leaves of each card, and a red rank keeps enough
-// contrast on a greyed card while still reading as red.
+// mark) fits the strip a long column leaves of each card, and a red rank and red corner
+// suit mark keep enough contrast on a greyed card while still reading as red.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -146,6 +146,46 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
     return out;
 }
 
+// The corner suit mark of a suit or picture sprite, greyed with its card by `tint` (the mark
+// is part of the tinted sprite): its solid red pixels against the ring of face one design
+// unit outside them, within the corner.
+RankOnFace MeasureMark(const Image& suit, const Image& front, float tint) {
+    const int h = kCornerUnits * kScale, x0 = 60 * kScale, w = suit.w;
+    auto isMark = [&](int x, int y) {
+        const Rgba& c = suit.at(x, y);
+        return x >= x0 && y < h && c.a > 0.99f && c.r - std::max(c.g, c.b) > 0.3f;
+    };
+    auto near = [&](int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx)
+                if (x + dx >= 0 && y + dy >= 0 && x + dx < w && isMark(x + dx, y + dy)) return true;
+        return false;
+    };
+    RankOnFace out;
+    float gl = 0, grl = 0;
+    int ng = 0, nr = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = x0; x < w; ++x) {
+            Rgba c = Over(suit.at(x, y), front.at(x, y));
+            c.r *= tint;
+            c.g *= tint;
+            c.b *= tint;
+            if (isMark(x, y)) {
+                gl += Luminance(c);
+                ++ng;
+            } else if (near(x, y, 2) && !near(x, y, 1)) {
+                grl += Luminance(c);
+                ++nr;
+            }
+        }
+    EXPECT_GT(ng, 20);
+    EXPECT_GT(nr, 20);
+    if (ng == 0 || nr == 0) return out;
+    out.glyphL = gl / ng;
+    out.groundL = grl / nr;
+    return out;
+}
+
 std::vector<std::string> SuitSprites() {
     std::vector<std::string> names;
     for (const char* s : {"spade", "heart", "club", "diamond"}) {
@@ -206,4 +246,21 @@ TEST(CardFace, ARedRankStandsOutOnGreyAndOnWhiteAndStillLooksRed) {
     const RankOnFace black = Measure(Load("card_Black12"), front, Load("card_spade12"), kGrey);
     EXPECT_LT(std::max({black.glyph.r, black.glyph.g, black.glyph.b}), 0.25f);
     EXPECT_GE(Contrast(black.glyphL, black.groundL), 3.f) << "a black rank on grey";
+}
+
+// The corner suit mark is greyed with its card: a red one keeps 3 : 1 against the greyed
+// face, as the ranks do.
+TEST(CardFace, ARedCornerSuitMarkStandsOutOnAGreyedCard) {
+    const Image front = Load("card_front");
+    ASSERT_GT(front.h, 0);
+    for (const char* suitName : {"heart", "diamond"})
+        for (const std::string n : {"", "11", "12", "13"}) {
+            const std::string name = std::string("card_") + suitName + n;
+            const Image suit = Load(name);
+            ASSERT_GT(suit.h, 0);
+            const RankOnFace grey = MeasureMark(suit, front, kGrey);
+            EXPECT_GE(Contrast(grey.glyphL, grey.groundL), 3.f) << name << " greyed";
+            const RankOnFace white = MeasureMark(suit, front, 1);
+            EXPECT_GE(Contrast(white.glyphL, white.groundL), 4.5f) << name;
+        }
 }

@@ -4,6 +4,8 @@
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "screens/PausePop.h"
+#include "shell/GameRoot.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -295,4 +297,39 @@ TEST_F(TableTest, AGameContinuedOnAnotherScreenIsLaidOutForThatScreen) {
     app_.reset();
     for (const std::string& dir : saved)
         std::filesystem::remove_all(dir);
+}
+
+// Mid-drag, the back key takes the table from under the finger: the run goes home before the
+// pause opens, the release under the pop-up moves nothing, and the table resumes at rest,
+// also when Resume is tapped while the first finger still holds on.
+TEST_F(TableTest, TheBackKeyMidDragSendsTheRunHomeBeforeThePause) {
+    for (const bool holdThroughResume : {false, true}) {
+        Open();
+        Arrange({"s4 S9 S8 S7", "H10", "D5"});
+        const PokerCard* head = Col(0)[1];
+        const engine::Vec3 at = head->CurentPosition();
+        app().Press(at.x, at.y + 30);
+        app().Move(at.x + 40, at.y - 30);
+        app().Move(at.x + 80, at.y - 90);
+        ASSERT_EQ(SelectionText(), "S9 S8 S7");
+        app().Back();
+        ASSERT_EQ(GameRoot::Instance()->CurPop, PausePop::Instance());
+        EXPECT_TRUE(page()->SelectedCardsList.empty()) << holdThroughResume;
+        EXPECT_EQ(ColumnText(0), "s4 S9 S8 S7");
+        if (!holdThroughResume) app().Release(at.x + 80, at.y - 90);
+        PausePop::Instance()->OnQuitRelease(nullptr);
+        if (holdThroughResume) {
+            app().Move(at.x + 120, at.y - 100);
+            app().Release(at.x + 120, at.y - 100);
+        }
+        Settle(0.5);
+        EXPECT_EQ(ColumnText(0), "s4 S9 S8 S7") << holdThroughResume;
+        EXPECT_EQ(ColumnText(1), "H10");
+        for (const PokerCard* card : Col(0)) {
+            EXPECT_EQ(card->gameObject()->localPosition, card->TargetPosByTween)
+                << CardText(card) << " rests in its slot";
+            EXPECT_FLOAT_EQ(card->gameObject()->localScale.y, card->RestScale().y);
+            EXPECT_LT(card->CurrentDepth(), Board::RaisedFloor);
+        }
+    }
 }
