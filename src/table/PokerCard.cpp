@@ -422,6 +422,9 @@ engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effe
     SetActiveFront(true);
     if (Content) Content->localScale = {0, 1, 1};
     if (CardBackSprite) {
+        // The narrowing tween may have a step left: held while the back is hidden, it would
+        // narrow the back to nothing the next time the card turns face down.
+        engine::Tweens::StopAll(CardBackSprite->gameObject());
         CardBackSprite->gameObject()->SetActive(false);
         CardBackSprite->gameObject()->localScale = Vec3::One();
     }

@@ -190,6 +190,27 @@ TEST_P(ResizeTest, AnOpenPopUpFitsTheNewShape) {
                     GamePage::StockY());
 }
 
+// The window changes shape under the pause pop-up and the player replays the deal: the deal
+// runs its course on a table laid out for the new shape.
+TEST_P(ResizeTest, AReplayAfterTheWindowChangedUnderThePauseDealsForTheNewShape) {
+    OpenAt(GetParam().from);
+    if (engine::GameObject* home = app().Find("HomePage")) home->SetActive(false);
+    StartGame(1);
+    page()->OnPauseRelease(nullptr);
+    app().RunSeconds(0.3);
+    Resize(GetParam().to);
+    PausePop::Instance()->OnRepalyRelease(nullptr);
+    app().RunSeconds(0.5);
+    EXPECT_TRUE(page()->StepsPending()) << "the deal is under way, not cut short";
+    app().RunSeconds(4.5);
+    ASSERT_EQ(page()->washedCardsList.size(), 50u);
+    EXPECT_TRUE(BoardIsWhole());
+    for (const PokerCard* card : page()->washedCardsList)
+        EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY());
+    for (int c = 0; c < 10; ++c)
+        EXPECT_EQ(Col(c).front()->gameObject()->localPosition, page()->FirstSlot(c)) << c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ResizeTest,
     ::testing::Values(Change{{1280, 720}, {2560, 1080}}, Change{{2560, 1080}, {1280, 720}},
