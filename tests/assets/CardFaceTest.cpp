@@ -91,25 +91,9 @@ struct RankOnFace {
     float groundL = 0;  // mean luminance of what lies just outside the glyph
 };
 
-// The rank drawn untinted over the face (front and suit sprites, tinted by `tint`). The
-// glyph is the rank sprite's solid, fully coloured pixels; the ground is the ring two
-// pixels (one design unit) outside them.
-RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint) {
-    const int w = rank.w, h = kCornerUnits * kScale;
-    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
-    std::vector<char> glyph(face.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgba under = Over(suit.at(x, y), front.at(x, y));
-            under.r *= tint;
-            under.g *= tint;
-            under.b *= tint;
-            const Rgba& r = rank.at(x, y);
-            face[static_cast<std::size_t>(y * w + x)] = Over(r, under);
-            const float spread = std::max({r.r, r.g, r.b}) - std::min({r.r, r.g, r.b});
-            const bool dark = std::max({r.r, r.g, r.b}) < 0.25f;
-            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && (spread > 0.6f || dark);
-        }
+// The mean colour and luminance of the `glyph` pixels of `face` (w x h), and the mean
+// luminance of the ring two pixels (one design unit) outside them.
+RankOnFace Sample(const std::vector<Rgba>& face, const std::vector<char>& glyph, int w, int h) {
     auto near = [&](int x, int y, int d) {
         for (int dy = -d; dy <= d; ++dy)
             for (int dx = -d; dx <= d; ++dx) {
@@ -146,44 +130,47 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
     return out;
 }
 
+// The rank drawn untinted over the face (front and suit sprites, tinted by `tint`). The
+// glyph is the rank sprite's solid, fully coloured pixels; the ground is the ring two
+// pixels (one design unit) outside them.
+RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint) {
+    const int w = rank.w, h = kCornerUnits * kScale;
+    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
+    std::vector<char> glyph(face.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba under = Over(suit.at(x, y), front.at(x, y));
+            under.r *= tint;
+            under.g *= tint;
+            under.b *= tint;
+            const Rgba& r = rank.at(x, y);
+            face[static_cast<std::size_t>(y * w + x)] = Over(r, under);
+            const float spread = std::max({r.r, r.g, r.b}) - std::min({r.r, r.g, r.b});
+            const bool dark = std::max({r.r, r.g, r.b}) < 0.25f;
+            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && (spread > 0.6f || dark);
+        }
+    return Sample(face, glyph, w, h);
+}
+
 // The corner suit mark of a suit or picture sprite, greyed with its card by `tint` (the mark
 // is part of the tinted sprite): its solid red pixels against the ring of face one design
 // unit outside them, within the corner.
 RankOnFace MeasureMark(const Image& suit, const Image& front, float tint) {
-    const int h = kCornerUnits * kScale, x0 = 60 * kScale, w = suit.w;
-    auto isMark = [&](int x, int y) {
-        const Rgba& c = suit.at(x, y);
-        return x >= x0 && y < h && c.a > 0.99f && c.r - std::max(c.g, c.b) > 0.3f;
-    };
-    auto near = [&](int x, int y, int d) {
-        for (int dy = -d; dy <= d; ++dy)
-            for (int dx = -d; dx <= d; ++dx)
-                if (x + dx >= 0 && y + dy >= 0 && x + dx < w && isMark(x + dx, y + dy)) return true;
-        return false;
-    };
-    RankOnFace out;
-    float gl = 0, grl = 0;
-    int ng = 0, nr = 0;
+    const int w = suit.w, h = kCornerUnits * kScale, x0 = 60 * kScale;
+    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
+    std::vector<char> glyph(face.size(), 0);
     for (int y = 0; y < h; ++y)
-        for (int x = x0; x < w; ++x) {
+        for (int x = 0; x < w; ++x) {
             Rgba c = Over(suit.at(x, y), front.at(x, y));
             c.r *= tint;
             c.g *= tint;
             c.b *= tint;
-            if (isMark(x, y)) {
-                gl += Luminance(c);
-                ++ng;
-            } else if (near(x, y, 2) && !near(x, y, 1)) {
-                grl += Luminance(c);
-                ++nr;
-            }
+            face[static_cast<std::size_t>(y * w + x)] = c;
+            const Rgba& s = suit.at(x, y);
+            glyph[static_cast<std::size_t>(y * w + x)] =
+                x >= x0 && s.a > 0.99f && s.r - std::max(s.g, s.b) > 0.3f;
         }
-    EXPECT_GT(ng, 20);
-    EXPECT_GT(nr, 20);
-    if (ng == 0 || nr == 0) return out;
-    out.glyphL = gl / ng;
-    out.groundL = grl / nr;
-    return out;
+    return Sample(face, glyph, w, h);
 }
 
 std::vector<std::string> SuitSprites() {

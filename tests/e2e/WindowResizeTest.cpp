@@ -126,10 +126,7 @@ TEST_F(WindowResizeTest, AResizedOrFullScreenWindowShowsWhatAFreshStartAtThatSiz
     Launch launch;
     launch.dataDir = dir + "/data";
     Open(launch);
-    Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA",
-             "s5 s5 s5 s5 s5 H2", "s4 s4 s4 s4 D9", "s4 s4 s4 s4 D8", "s4 s4 s4 s4 C9",
-             "s4 s4 s4 s4 C8", "s4 s4 s4 s4 H7", "", "s3 s3 H5", "D4"},
-            "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10", /*runs=*/2);
+    ArrangeLateGame();
     app().Pause();
     ASSERT_TRUE(GameData::Instance().IsContinue);
     app_.reset();

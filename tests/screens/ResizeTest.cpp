@@ -96,14 +96,6 @@ class ResizeTest : public ScreenTest, public ::testing::WithParamInterface<Chang
             out += "\n  + " + onlyB[i];
         return out;
     }
-
-    // A late game: long columns, a used stock, two runs home; all 104 cards.
-    void LateGame() {
-        Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA",
-                 "s5 s5 s5 s5 s5 H2", "s4 s4 s4 s4 D9", "s4 s4 s4 s4 D8", "s4 s4 s4 s4 C9",
-                 "s4 s4 s4 s4 C8", "s4 s4 s4 s4 H7", "", "s3 s3 H5", "D4"},
-                "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10", /*runs=*/2);
-    }
 };
 
 }  // namespace
@@ -127,7 +119,7 @@ TEST_P(ResizeTest, ARunningGameIsLaidOutAsAFreshStartContinuingItAtTheNewSize) {
     const std::string dir = MakeTempDir();
     OpenAt(GetParam().from, dir);
     if (engine::GameObject* home = app().Find("HomePage")) home->SetActive(false);
-    LateGame();
+    ArrangeLateGame();
     const PokerCard* head = Col(0)[14];
     ASSERT_EQ(CardText(head), "S9");
     app().Press(head->CurentPosition().x, head->CurentPosition().y + 5);

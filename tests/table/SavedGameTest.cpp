@@ -253,22 +253,19 @@ TEST_F(TableTest, AGameContinuedOnAnotherScreenIsLaidOutForThatScreen) {
         launch.height = size.height;
         launch.dataDir = MakeTempDir();
         Open(launch);
-        // All 104 cards: 58 in the columns, 20 in the stock, two runs home.
-        Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA",
-                 "s5 s5 s5 s5 s5 H2", "s4 s4 s4 s4 D9", "s4 s4 s4 s4 D8", "s4 s4 s4 s4 C9",
-                 "s4 s4 s4 s4 C8", "s4 s4 s4 s4 H7", "", "s3 s3 H5", "D4"},
-                "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10", /*runs=*/2);
+        ArrangeLateGame();
         app().Pause();
         ASSERT_TRUE(GameData::Instance().IsContinue);
         saved.push_back(launch.dataDir);
     }
-    for (const Size& size : sizes) {
-        const std::string at = std::to_string(size.width) + "x" + std::to_string(size.height);
-        std::vector<std::string> expected;
+    for (std::size_t to = 0; to < std::size(sizes); ++to) {
+        const std::string at =
+            std::to_string(sizes[to].width) + "x" + std::to_string(sizes[to].height);
+        std::vector<std::vector<std::string>> pictures;
         for (std::size_t from = 0; from < saved.size(); ++from) {
             Launch launch;
-            launch.width = size.width;
-            launch.height = size.height;
+            launch.width = sizes[to].width;
+            launch.height = sizes[to].height;
             launch.dataDir = saved[from];
             Open(launch);
             GamePage::Instance()->Show(true);
@@ -279,20 +276,12 @@ TEST_F(TableTest, AGameContinuedOnAnotherScreenIsLaidOutForThatScreen) {
                 EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
             for (const PokerCard* card : page()->CollectionCardsList_1)
                 EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
-            const auto now = picture();
-            if (&size == &sizes[from]) expected = now;
+            pictures.push_back(picture());
         }
-        for (std::size_t from = 0; from < saved.size(); ++from) {
-            Launch launch;
-            launch.width = size.width;
-            launch.height = size.height;
-            launch.dataDir = saved[from];
-            Open(launch);
-            GamePage::Instance()->Show(true);
-            app().RunFrames(2);
-            EXPECT_EQ(picture(), expected) << "saved at " << sizes[from].width << "x"
-                                           << sizes[from].height << ", continued at " << at;
-        }
+        for (std::size_t from = 0; from < saved.size(); ++from)
+            EXPECT_EQ(pictures[from], pictures[to])
+                << "saved at " << sizes[from].width << "x" << sizes[from].height
+                << ", continued at " << at;
     }
     app_.reset();
     for (const std::string& dir : saved)

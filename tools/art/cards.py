@@ -392,9 +392,8 @@ def back(ctx, kind):
     ctx.stroke()
 
 
-def slot(ctx, w, h):
-    """Empty place for a card, the size of a resting card: a soft darker well with a dashed
-    rim just inside the card's outline, so a card laid there hides it."""
+def _well(ctx, w, h):
+    """A soft darker well with a dashed rim just inside a card's outline."""
     rrect(ctx, 1, 1, w - 2, h - 2, 5)
     rgba(ctx, (0, 0.08, 0.02), 0.22)
     ctx.fill_preserve()
@@ -403,6 +402,12 @@ def slot(ctx, w, h):
     rgba(ctx, (0.85, 0.95, 0.7), 0.55)
     ctx.stroke()
     ctx.set_dash([])
+
+
+def slot(ctx, w, h):
+    """Empty place for a card, the size of a resting card, so a card laid there hides it:
+    the well with a faint spade."""
+    _well(ctx, w, h)
     suit_path(ctx, "spade", w / 2, h / 2, 26)
     rgba(ctx, (0.85, 0.95, 0.7), 0.18)
     ctx.fill()
@@ -411,14 +416,7 @@ def slot(ctx, w, h):
 def stock_slot(ctx, w, h):
     """The stock's empty place: the rim of a card's place round a small stack of card
     outlines, so a used-up stock never looks like the foundation's place (a spade)."""
-    rrect(ctx, 1, 1, w - 2, h - 2, 5)
-    rgba(ctx, (0, 0.08, 0.02), 0.22)
-    ctx.fill_preserve()
-    ctx.set_line_width(1.6)
-    ctx.set_dash([5, 3.5])
-    rgba(ctx, (0.85, 0.95, 0.7), 0.55)
-    ctx.stroke()
-    ctx.set_dash([])
+    _well(ctx, w, h)
     cw, ch = 24, 33
     for i in range(3):
         x = w / 2 - cw / 2 - 5 + 5 * i
