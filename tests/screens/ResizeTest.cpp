@@ -170,9 +170,10 @@ TEST_P(ResizeTest, AnOpenPopUpFitsTheNewShape) {
         ++checked;
         EXPECT_TRUE(r[0] >= -halfW && r[2] <= halfW && r[1] >= -halfH && r[3] <= halfH)
             << path << " " << r.dump() << " at " << Name(GetParam().to);
-        if (path == "PausePop/bg")
+        if (path == "PausePop/bg") {
             EXPECT_TRUE(r[0] <= -399.5 && r[2] >= 399.5 && r[1] <= -halfH + 1 && r[3] >= halfH - 1)
                 << "the felt covers the screen: " << r.dump();
+        }
     }
     EXPECT_GT(checked, 3);
     // Back on the table, the game page follows the shape too.
