@@ -152,3 +152,18 @@ void BM_WindowDragFrame(benchmark::State& state) {
 BENCHMARK(BM_WindowDragFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The home page left alone: every step of its loop (most draw nothing; a button's wiggle
+// draws a few frames at a time), its buttons' turns already kept.
+void BM_WindowHomeStep(benchmark::State& state) {
+    WindowTable t(1280, 720);
+    if (!t.ok()) return state.SkipWithError(("no window: " + t.error).c_str());
+    t.Run(30);
+    int drawn = 0;
+    for (auto _ : state) {
+        t.Frame();
+        drawn += t.app->engine().drewLastStep();
+    }
+    state.counters["drawn"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_WindowHomeStep)->Unit(benchmark::kMicrosecond);

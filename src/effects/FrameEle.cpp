@@ -76,3 +76,8 @@ void FrameEle::Update() {
     if (uiSprite) uiSprite->sprite = SpriteList[static_cast<std::size_t>(index)];
     spriteFrameDelay = SpriteFrameDelayDefault;
 }
+
+double FrameEle::SecondsUntilUpdateDue() const {
+    if (isComplete || SpriteList.empty()) return kNever;
+    return engine::Time::Until(spriteFrameDelay);
+}

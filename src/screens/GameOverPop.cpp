@@ -95,3 +95,7 @@ void GameOverPop::Update() {
         _backPending = true;
     }
 }
+
+double GameOverPop::SecondsUntilUpdateDue() const {
+    return _backPending ? 0 : kNever;
+}

@@ -16,6 +16,7 @@ class GameOverPop : public Pop {
     // The current variant's winning streak back to 0.
     void GameOverAction();
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // The table under this pop-up reads the back key itself; acting on the press a frame

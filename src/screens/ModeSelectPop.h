@@ -25,6 +25,8 @@ class ModeSelectPop : public Pop {
     void OnRightGoRelease(engine::GameObject* go);
     void OnLeftGoRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     void Choose(int playMode);

@@ -69,7 +69,8 @@ class Overdraw : public EngineTest {
     }
     // The scene drawn with the short cuts and the plain way, at the engine's screen size.
     ::testing::AssertionResult SameBothWays(std::size_t* shortPixels = nullptr,
-                                            std::size_t* plainPixels = nullptr) {
+                                            std::size_t* plainPixels = nullptr,
+                                            std::size_t* turned = nullptr) {
         SoftwareCanvas quick(eng().screenWidth(), eng().screenHeight());
         SoftwareCanvas plain(eng().screenWidth(), eng().screenHeight());
         plain.renderer().plainDrawing = true;
@@ -77,6 +78,7 @@ class Overdraw : public EngineTest {
         RenderScene(eng(), plain.renderer());
         if (shortPixels) *shortPixels = quick.renderer().lastCopies().pixels;
         if (plainPixels) *plainPixels = plain.renderer().lastCopies().pixels;
+        if (turned) *turned = quick.renderer().lastCopies().turned;
         return SameRgb(quick.surface(), plain.surface());
     }
 };
@@ -187,7 +189,9 @@ TEST_F(Overdraw, TintedFadedClippedTurnedAndCoveredQuadsDrawThePlainPixels) {
     // A faded card, a card in another tint, a turned one and half of one clipped away.
     Sprite("card_front", {-100, 0}, 200, {1, 1, 1, 0.5f});
     Sprite("card_club13", {-60, -20}, 201, blue);
-    Sprite("card_front", {100, 40}, 202)->gameObject()->localEulerAngles = {0, 0, -17};
+    Sprite("card_front", {100, 40}, 202)->gameObject()->localEulerAngles = {0, 0, -17.3f};
+    Sprite("card_spade13", {160, 20}, 203)->gameObject()->localEulerAngles = {0, 0, 8.6f};
+    Sprite("card_heart", {20, -90}, 204)->gameObject()->localScale = {0.88f, -0.85f, 1};
     GameObject* clip = GameObject::Create("clip", Root());
     clip->localPosition = {200, -120, 0};
     auto* panel = clip->AddComponent<Panel>();
@@ -204,8 +208,9 @@ TEST_F(Overdraw, TintedFadedClippedTurnedAndCoveredQuadsDrawThePlainPixels) {
     label->color = {0.93f, 0.8f, 0.33f, 1};
     label->depth = 300;
     Frames(1);
-    std::size_t quick = 0, plain = 0;
-    EXPECT_TRUE(SameBothWays(&quick, &plain));
+    std::size_t quick = 0, plain = 0, turned = 0;
+    EXPECT_TRUE(SameBothWays(&quick, &plain, &turned));
+    EXPECT_EQ(turned, 3u) << "the turned and mirrored cards come from kept frames";
     // The felt is copied once, with no clear under it; of the rest, the stock's lower cards
     // and the covered parts of the column are left out but for their soft edges.
     const std::size_t screen = static_cast<std::size_t>(eng().screenWidth()) * eng().screenHeight();

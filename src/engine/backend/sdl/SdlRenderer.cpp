@@ -23,6 +23,8 @@ constexpr int kTextSheetW = 1024, kTextSheetH = 1024, kTextGap = 2;
 constexpr std::size_t kMaxScaledBytes = 96u << 20;
 // A picture in bands is scaled this many rows of the result at a time.
 constexpr int kScaledBandRows = 128;
+// Turned frames kept: every step of the home page's wiggling buttons, a few times over.
+constexpr std::size_t kMaxTurnedBytes = 16u << 20;
 
 Uint8 ToByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
@@ -192,10 +194,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target) : renderer
     target_ = software_ ? target : nullptr;
     copyFormat_ = CopyFormatFor(target_);
     coreFormat_ = CoreFormatFor(target_, copyFormat_);
+    // Turned frames are learnt from SDL's own blending onto a window-like target, by the
+    // formula of its MMX blitter.
+    turnCache_ = target_ && target_->format->format == SDL_PIXELFORMAT_RGB888 &&
+                 copyFormat_ == SDL_PIXELFORMAT_ARGB8888 && SDL_HasMMX();
 }
 
 SdlRenderer::~SdlRenderer() {
     DropScaledCopies();
+    DropTurnedOf(nullptr);
+    if (capture_) SDL_DestroyTexture(capture_);
     EachImage([this](Image& img) { FreeImage(img); });
     FreeImage(textSheet_.image);
 }
@@ -253,10 +261,24 @@ std::size_t SdlRenderer::BandsHeld(const SpriteAsset* sprite) const {
 
 void SdlRenderer::FreeImage(Image& img) {
     DropScaledOf(&img);
+    DropTurnedOf(&img);
     if (img.texture) SDL_DestroyTexture(img.texture);
     if (img.surface) SDL_FreeSurface(img.surface);
     if (img.owner) SDL_FreeSurface(img.owner);
     img = Image{};
+}
+
+void SdlRenderer::DropTurnedOf(const void* owner) {
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        if (owner && std::get<0>(it->first) != owner) {
+            ++it;
+            continue;
+        }
+        turnedBytes_ -= it->second.bytes;
+        turnedLru_.erase(it->second.lru);
+        SDL_FreeSurface(it->second.pixels);
+        it = turned_.erase(it);
+    }
 }
 
 void SdlRenderer::DropScaledOf(const void* owner) {
@@ -615,8 +637,33 @@ void SdlRenderer::PlanCopy(Copy& c, int x, int y, SDL_Color color, const PixRect
 }
 
 bool SdlRenderer::PlanSoftware(const View& v, const Quad& q, SDL_Color color, const PixRect& clip,
-                               Plan& plan) {
-    if (std::abs(q.angle) >= 0.01 || q.flip || !v.img || !v.img->surface) return false;
+                               const SpriteAsset* sprite, Plan& plan) {
+    if (!v.img || !v.img->surface) return false;
+    if (std::abs(q.angle) >= 0.01 || q.flip) {
+        // A turned quad: its frame, kept for the next time it is turned as far.
+        if (!turnCache_ || plainDrawing || Tinted(color) || color.a != 255) return false;
+        const View own = v.part && sprite ? Standalone(sprite, v) : v;
+        SDL_Rect src;
+        SDL_FRect dst;
+        SDL_FPoint centre;
+        plan.first = blits_.size();
+        if (own.img && own.img->surface && TurnGeometry(own, q, src, dst, centre)) {
+            const Turned* t = TurnedFrame(*own.img, src, dst, centre, TurnAngle(q.angle), q.flip);
+            if (!t) return false;
+            // Where SDL would put it: the destination's corner cut to whole pixels.
+            const int fx = static_cast<int>(dst.x) + t->x, fy = static_cast<int>(dst.y) + t->y;
+            const PixRect shown =
+                covers_.Trim(Intersect({fx, fy, t->pixels->w, t->pixels->h}, clip));
+            if (!shown.empty()) {
+                blits_.push_back({t->pixels, shown.x - fx, shown.y - fy, shown.x, shown.y, shown.w,
+                                  shown.h, 255, 255, 255, 255});
+                ++lastCopies_.turned;
+            }
+        }
+        plan.blits = true;
+        plan.count = blits_.size() - plan.first;
+        return true;
+    }
     plan.blits = true;
     plan.first = blits_.size();
     SDL_Rect src, dst;
@@ -648,14 +695,11 @@ void SdlRenderer::RunBlits(const Plan& plan) {
     }
 }
 
-void SdlRenderer::DrawScaledToo(const View& v, const Quad& q, SDL_Color c) {
-    SDL_Texture* tex = FullTexture(*v.img);
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+bool SdlRenderer::TurnGeometry(const View& v, const Quad& q, SDL_Rect& src, SDL_FRect& dst,
+                               SDL_FPoint& centre) const {
     float sx = q.sx, sy = q.sy, sw = q.sw, sh = q.sh;
-    SDL_FRect dst{q.dx, q.dy, q.dw, q.dh};
-    SDL_FPoint centre{q.dw / 2, q.dh / 2};
+    dst = {q.dx, q.dy, q.dw, q.dh};
+    centre = {q.dw / 2, q.dh / 2};
     if (v.part) {
         // Only the sprite's own rectangle of the image: its box, and for a sheet the ring
         // round it, which shows what filtering at a texture's own edge would.
@@ -666,7 +710,7 @@ void SdlRenderer::DrawScaledToo(const View& v, const Quad& q, SDL_Color c) {
         const float b0 = std::max(sy, static_cast<float>(std::max(0, v.boxY - ring)));
         const float b1 =
             std::min(sy + sh, static_cast<float>(std::min(v.h, v.boxY + v.boxH + ring)));
-        if (a1 <= a0 || b1 <= b0) return;
+        if (a1 <= a0 || b1 <= b0) return false;
         const float kx = q.dw / sw, ky = q.dh / sh;
         const float x0 = q.dx + (a0 - sx) * kx;
         const float y0 = q.flip ? q.dy + (sy + sh - b1) * ky : q.dy + (b0 - sy) * ky;
@@ -677,14 +721,160 @@ void SdlRenderer::DrawScaledToo(const View& v, const Quad& q, SDL_Color c) {
         sw = a1 - a0;
         sh = b1 - b0;
     }
-    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                       std::max(1, static_cast<int>(std::lround(sw))),
-                       std::max(1, static_cast<int>(std::lround(sh)))};
+    src = {static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
+           std::max(1, static_cast<int>(std::lround(sw))),
+           std::max(1, static_cast<int>(std::lround(sh)))};
+    if (software_) {
+        // Whole pixels and quarter-pixel centres: a turn of the same quad is then the same
+        // turn every frame, as its kept frame needs (SDL cuts the size to whole pixels anyway).
+        dst.w = std::max(1.f, std::round(dst.w));
+        dst.h = std::max(1.f, std::round(dst.h));
+        centre = {std::round(centre.x * 4) / 4, std::round(centre.y * 4) / 4};
+    }
+    return true;
+}
+
+double SdlRenderer::TurnAngle(double angle) const {
+    // The software renderer turns to the nearest step, so that a wiggle's frames repeat and
+    // can be kept (TurnedFrame); a step moves a button's rim by a fraction of a pixel.
+    return software_ ? std::round(angle * kTurnSteps) / kTurnSteps : angle;
+}
+
+void SdlRenderer::DrawScaledToo(const View& v, const Quad& q, SDL_Color c) {
+    SDL_Texture* tex = FullTexture(*v.img);
+    if (!tex) return;
+    SDL_Rect src;
+    SDL_FRect dst;
+    SDL_FPoint centre;
+    if (!TurnGeometry(v, q, src, dst, centre)) return;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
     if (std::abs(q.angle) < 0.01 && !q.flip)
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
     else
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, q.angle, &centre,
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, TurnAngle(q.angle), &centre,
                           q.flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+SdlRenderer::Turned* SdlRenderer::TurnedFrame(Image& img, const SDL_Rect& src, const SDL_FRect& dst,
+                                              const SDL_FPoint& centre, double angle, bool flip) {
+    const TurnKey key{&img,
+                      src.x,
+                      src.y,
+                      src.w,
+                      src.h,
+                      static_cast<int>(dst.w),
+                      static_cast<int>(dst.h),
+                      centre.x,
+                      centre.y,
+                      static_cast<int>(std::lround(angle * kTurnSteps)),
+                      flip};
+    auto it = turned_.find(key);
+    if (it != turned_.end()) {
+        turnedLru_.splice(turnedLru_.begin(), turnedLru_, it->second.lru);
+        it->second.frame = frame_;
+        return it->second.pixels ? &it->second : nullptr;
+    }
+    SDL_Texture* tex = FullTexture(img);
+    if (!tex) return nullptr;
+    // SDL turns the picture and blends it in one go. What it blends is learnt from two
+    // copies, over black and over white: with SDL's blending, (over white - over black)
+    // gives the alpha and over black the colour times it; a pixel of that alpha and the
+    // least colour giving the same product blends to exactly the same pixels over anything.
+    const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+    const double reach = std::hypot(std::max<double>(centre.x, w - centre.x),
+                                    std::max<double>(centre.y, h - centre.y)) +
+                         3;
+    const int side = 2 * static_cast<int>(std::ceil(reach)) + 4;
+    const int ox = side / 2 - static_cast<int>(std::floor(centre.x));
+    const int oy = side / 2 - static_cast<int>(std::floor(centre.y));
+    if (!capture_ || captureSide_ < side) {
+        if (capture_) SDL_DestroyTexture(capture_);
+        capture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                     side, side);
+        captureSide_ = capture_ ? side : 0;
+    }
+    Turned t;
+    std::vector<Uint32> over[2];
+    bool ok = capture_ && SDL_SetRenderTarget(renderer_, capture_) == 0;
+    if (ok) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+        const SDL_FRect at{static_cast<float>(ox), static_cast<float>(oy), dst.w, dst.h};
+        const SDL_Rect all{0, 0, side, side};
+        for (int k = 0; k < 2 && ok; ++k) {
+            const Uint8 bg = k ? 255 : 0;
+            over[k].resize(static_cast<std::size_t>(side) * side);
+            SDL_SetRenderDrawColor(renderer_, bg, bg, bg, 255);
+            ok = SDL_RenderClear(renderer_) == 0 &&
+                 SDL_RenderCopyExF(renderer_, tex, &src, &at, angle, &centre,
+                                   flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0 &&
+                 SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGB888, over[k].data(),
+                                      side * 4) == 0;
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+    }
+    int x0 = side, y0 = side, x1 = -1, y1 = -1;
+    std::vector<Uint32> frame(ok ? static_cast<std::size_t>(side) * side : 0);
+    for (int y = 0; ok && y < side; ++y)
+        for (int x = 0; ok && x < side; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * side + x;
+            const Uint32 b = over[0][i], wh = over[1][i];
+            int channel[3], alpha = -1;
+            for (int c = 0; c < 3; ++c) {
+                const int lo = static_cast<int>((b >> (16 - 8 * c)) & 0xFF);
+                const int hi = static_cast<int>((wh >> (16 - 8 * c)) & 0xFF);
+                const int d = hi - lo;
+                // Untouched (255 apart), opaque (the same), or 254 - alpha apart.
+                const int a = d == 255 ? 0 : d == 0 ? 255 : 254 - d;
+                if (d < 0 || (alpha >= 0 && a != alpha)) ok = false;
+                alpha = a;
+                channel[c] = lo;
+            }
+            if (!ok || alpha == 0) continue;
+            Uint32 px = static_cast<Uint32>(alpha) << 24;
+            for (int c = 0; c < 3; ++c) {
+                int v = channel[c];
+                if (alpha < 255) {
+                    v = (channel[c] * 256 + alpha - 1) / alpha;
+                    if (v > 255 || ((v * alpha) >> 8) != channel[c]) ok = false;
+                }
+                px |= static_cast<Uint32>(std::min(v, 255)) << (16 - 8 * c);
+            }
+            frame[i] = px;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    if (ok && x1 >= x0) {
+        t.pixels = NewSurface(x1 - x0 + 1, y1 - y0 + 1, SDL_PIXELFORMAT_ARGB8888);
+        if (t.pixels) {
+            for (int y = y0; y <= y1; ++y)
+                std::copy_n(frame.data() + static_cast<std::size_t>(y) * side + x0, x1 - x0 + 1,
+                            reinterpret_cast<Uint32*>(static_cast<Uint8*>(t.pixels->pixels) +
+                                                      static_cast<std::ptrdiff_t>(y - y0) *
+                                                          t.pixels->pitch));
+            SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_BLEND);
+            t.x = x0 - ox;
+            t.y = y0 - oy;
+            t.bytes = static_cast<std::size_t>(t.pixels->w) * t.pixels->h * 4;
+        }
+    }
+    turnedLru_.push_front(key);
+    t.lru = turnedLru_.begin();
+    t.frame = frame_;
+    turnedBytes_ += t.bytes;
+    Turned& kept = turned_[key] = t;
+    while (turnedBytes_ > kMaxTurnedBytes && turnedLru_.size() > 1) {
+        auto old = turned_.find(turnedLru_.back());
+        if (old->second.frame == frame_) break;
+        turnedBytes_ -= old->second.bytes;
+        SDL_FreeSurface(old->second.pixels);
+        turned_.erase(old);
+        turnedLru_.pop_back();
+    }
+    return kept.pixels ? &kept : nullptr;
 }
 
 SdlRenderer::Image* SdlRenderer::Band(const SpriteAsset* sprite, std::size_t index) {
@@ -975,7 +1165,8 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
             const Item& it = items[i];
             const PixRect clip = Intersect(ToPix(it.view), inArea);
             Plan& plan = plans_[i];
-            if (!it.bands && PlanSoftware(it.v, it.q, it.color, clip, plan)) continue;
+            if (!it.bands && PlanSoftware(it.v, it.q, it.color, clip, it.cmd->sprite, plan))
+                continue;
             // Turned or banded: drawn through SDL_Renderer, unless a later core hides it.
             const double a = it.q.angle * 3.14159265358979 / 180.0;
             const float ex = std::abs(it.q.dw * static_cast<float>(std::cos(a))) +
@@ -1076,6 +1267,9 @@ void SdlRenderer::Rebind(SDL_Renderer* renderer, SDL_Surface* target) {
         if (img.texture) SDL_DestroyTexture(img.texture);
         img.texture = nullptr;
     });
+    if (capture_) SDL_DestroyTexture(capture_);
+    capture_ = nullptr;
+    captureSide_ = 0;
     renderer_ = renderer;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     target_ = software_ ? target : nullptr;
@@ -1091,6 +1285,8 @@ void SdlRenderer::Rebind(SDL_Renderer* renderer, SDL_Surface* target) {
         copyFormat_ = CopyFormatFor(target_);
     }
     coreFormat_ = CoreFormatFor(target_, copyFormat_);
+    turnCache_ = target_ && target_->format->format == SDL_PIXELFORMAT_RGB888 &&
+                 copyFormat_ == SDL_PIXELFORMAT_ARGB8888 && SDL_HasMMX();
 }
 
 SoftwareCanvas::SoftwareCanvas(int width, int height) {

@@ -35,6 +35,8 @@ struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Color;
 struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
 
 namespace engine {
 
@@ -78,6 +80,7 @@ class SdlRenderer final : public Renderer {
     // began, and the pixels they wrote.
     struct CopyStats {
         std::size_t blits = 0, pixels = 0;
+        std::size_t turned = 0;  // of them, turned quads from their kept frames
     };
     const CopyStats& lastCopies() const { return lastCopies_; }
 
@@ -145,6 +148,16 @@ class SdlRenderer final : public Renderer {
         std::list<ScaleKey>::iterator lru;
         std::uint64_t frame = 0;  // the last drawing that used it
     };
+    // A turned quad as SDL_RenderCopyEx blends it: where it lies from the destination's
+    // corner, and the pixels that blend to exactly the same.
+    using TurnKey = std::tuple<const void*, int, int, int, int, int, int, float, float, int, bool>;
+    struct Turned {
+        SDL_Surface* pixels = nullptr;
+        int x = 0, y = 0;
+        std::size_t bytes = 0;
+        std::list<TurnKey>::iterator lru;
+        std::uint64_t frame = 0;
+    };
     // A blit the software renderer makes itself: `from` of `source` to `to` on the target.
     struct Blit {
         SDL_Surface* source;
@@ -168,9 +181,18 @@ class SdlRenderer final : public Renderer {
     void FreeImage(Image& img);
     SDL_Texture* FullTexture(Image& img);
     void DrawScaledToo(const View& v, const Quad& q, SDL_Color color);
-    // Plans the blits of a plain quad of `v` (false: it is not plain, or cannot be planned).
+    // Plans the blits of a quad of `v` (false: it is drawn through SDL_Renderer instead).
     bool PlanSoftware(const View& v, const Quad& q, SDL_Color color, const PixRect& clip,
-                      Plan& plan);
+                      const SpriteAsset* sprite, Plan& plan);
+    // What SDL_RenderCopyEx is given for a turned or mirrored quad; false: nothing shows.
+    bool TurnGeometry(const View& v, const Quad& q, SDL_Rect& src, SDL_FRect& dst,
+                      SDL_FPoint& centre) const;
+    double TurnAngle(double angle) const;
+    // What SDL_RenderCopyEx would blend for the quad, kept; null when it cannot be learnt.
+    struct Turned;
+    Turned* TurnedFrame(Image& img, const SDL_Rect& src, const SDL_FRect& dst,
+                        const SDL_FPoint& centre, double angle, bool flip);
+    void DropTurnedOf(const void* owner);  // null: all
     // The copy of `src` of `v`'s image at dstW x dstH; null when it cannot be made.
     Copy* CopyOf(const View& v, const SDL_Rect& src, int dstW, int dstH);
     // Adds the blits that show `c` at (x, y) within `clip`, less what later cores hide, and
@@ -222,6 +244,14 @@ class SdlRenderer final : public Renderer {
     std::vector<Plan> plans_;
     std::uint64_t frame_ = 0;
     CopyStats lastCopies_;
+    // Turned frames, in steps of 1 / kTurnSteps degrees, and the target they are learnt on.
+    static constexpr double kTurnSteps = 1;
+    bool turnCache_ = false;
+    std::map<TurnKey, Turned> turned_;
+    std::list<TurnKey> turnedLru_;
+    std::size_t turnedBytes_ = 0;
+    SDL_Texture* capture_ = nullptr;
+    int captureSide_ = 0;
 };
 
 // A software renderer over its own surface, for screenshots without a window. The surface has
