@@ -9,6 +9,7 @@
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
 #include "shell/Res.h"
+#include "table/CardFace.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/ScaleEff.h"
@@ -69,20 +70,6 @@ GameObject* BuildCard(GameObject* parent) {
     return root;
 }
 
-std::string SuitSpriteStem(Suit suit) {
-    switch (suit) {
-        case Suit::Spade:
-            return "card_spade";
-        case Suit::Heart:
-            return "card_heart";
-        case Suit::Club:
-            return "card_club";
-        case Suit::Diamond:
-            return "card_diamond";
-    }
-    return {};
-}
-
 }  // namespace
 
 void PokerCard::RegisterTemplate() {
@@ -125,15 +112,14 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     const bool red = cardSuit == Suit::Heart || cardSuit == Suit::Diamond;
     if (black || red) {
         CardColor = black ? "Black" : "Red";
-        const std::string n = std::to_string(cardNumber);
         if (CardNumberSprite) {
-            CardNumberSprite->sprite = Res::SpriteGet("GameScreen", "card_" + CardColor + n);
+            CardNumberSprite->sprite =
+                Res::SpriteGet("GameScreen", CardFace::RankSprite(cardSuit, cardNumber));
             CardNumberSprite->MakePixelPerfect();
         }
         if (CardSuitSprite) {
-            const std::string stem = SuitSpriteStem(cardSuit);
             CardSuitSprite->sprite =
-                Res::SpriteGet("GameScreen", cardNumber <= 10 ? stem : stem + n);
+                Res::SpriteGet("GameScreen", CardFace::SuitSprite(cardSuit, cardNumber));
             CardSuitSprite->MakePixelPerfect();
         }
     }

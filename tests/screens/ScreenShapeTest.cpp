@@ -17,6 +17,7 @@
 #include "screens/HelpPop.h"
 #include "screens/HomePage.h"
 #include "screens/NewGamePop.h"
+#include "screens/OptionsPop.h"
 #include "screens/PausePop.h"
 #include "screens/PromptOnlyKingCanMovePop.h"
 #include "screens/ReStartPop.h"
@@ -232,6 +233,30 @@ TEST_P(ScreenShapeTest, TheHomePageAndItsPopUpsFit) {
         HomePage::Instance()->Show(true);
         app().RunSeconds(0.2);
     }
+
+    // The settings with the way to the options, and the options themselves: every control
+    // clear of the others.
+    home->OnSettingRelease(nullptr);
+    app().RunSeconds(0.6);
+    std::vector<std::string> settings;
+    for (const char* w :
+         {"musicbg", "cardbackbg", "btnMusic/_buttonGo", "btnSound/_buttonGo",
+          "firstCardBack/_buttonGo", "btnRightGo/_buttonGo", "btnOptions/_buttonGo"})
+        settings.push_back(std::string("SettingPop/bg/") + w);
+    CheckClear(CheckOnScreen("settings"), settings, "settings");
+    OptionsPop::Instance()->Show(true);
+    app().RunSeconds(0.6);
+    std::vector<std::string> options;
+    for (const char* w :
+         {"optionsTitle", "caption_fourcolour", "caption_largeprint", "caption_lefthanded",
+          "caption_speed", "caption_onetap", "btnFourColour/_buttonGo", "btnLargePrint/_buttonGo",
+          "btnLeftHanded/_buttonGo", "btnOneTap/_buttonGo", "btn_speed_normal/_buttonGo",
+          "btn_speed_fast/_buttonGo", "btn_speed_reduced/_buttonGo", "btnBack/_buttonGo",
+          "preview/card3/front"})
+        options.push_back(std::string("OptionsPop/bg/") + w);
+    CheckClear(CheckOnScreen("options"), options, "options");
+    BackAndSettle();
+    EXPECT_EQ(Pops(), std::vector<std::string>{"SettingPop"});
 }
 
 TEST_P(ScreenShapeTest, TheTableItsPopUpsAndTheWinPageFit) {

@@ -1,0 +1,77 @@
+// The options page as a player reaches it: from the settings, each switch and the speed
+// choice shown and stored at once, the dump reporting them, and back to the settings.
+#include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Dump.h"
+#include "data/PlayOptions.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "screens/ScreenFixture.h"
+
+using nlohmann::json;
+
+namespace {
+
+class OptionsTest : public ScreenTest {
+  protected:
+    void SetUp() override {
+        Open();
+        TapObj("HomePage/bg/btnSetting");
+        TapObj("SettingPop/bg/btnOptions");
+    }
+    json Options() { return json::parse(BuildDump(app().engine()))["options"]; }
+    std::string Switch(const std::string& name) {
+        return SpriteName("OptionsPop/bg/" + name + "/_buttonGo");
+    }
+};
+
+}  // namespace
+
+TEST_F(OptionsTest, TheSettingsOpenThePageWithEveryOptionAsTheGameIsWithout) {
+    EXPECT_EQ(Pops(), Names{"OptionsPop"});
+    for (const char* s : {"btnFourColour", "btnLargePrint", "btnLeftHanded", "btnOneTap"})
+        EXPECT_EQ(Switch(s), "switch_off") << s;
+    EXPECT_EQ(Switch("btn_speed_normal"), "speed_normal_chosen");
+    EXPECT_EQ(Switch("btn_speed_fast"), "speed_fast");
+    EXPECT_EQ(Options(), json::parse(R"({"fourColourSuits": false, "largePrint": false,
+        "leftHanded": false, "animationSpeed": "Normal", "oneTapMove": false})"));
+    // Looking is not choosing: nothing is stored.
+    app().Pause();
+    EXPECT_FALSE(StoredRecord<PlayOptions>(app().dataDir(), "PlayOptions"));
+}
+
+TEST_F(OptionsTest, EachTapIsShownDumpedAndStored) {
+    TapObj("OptionsPop/bg/btnFourColour");
+    TapObj("OptionsPop/bg/btnOneTap");
+    TapObj("OptionsPop/bg/btn_speed_reduced");
+    EXPECT_EQ(Switch("btnFourColour"), "switch_on");
+    EXPECT_EQ(Switch("btnOneTap"), "switch_on");
+    EXPECT_EQ(Switch("btnLargePrint"), "switch_off");
+    EXPECT_EQ(Switch("btn_speed_reduced"), "speed_reduced_chosen");
+    EXPECT_EQ(Switch("btn_speed_normal"), "speed_normal");
+    const json o = Options();
+    EXPECT_EQ(o["fourColourSuits"], true);
+    EXPECT_EQ(o["oneTapMove"], true);
+    EXPECT_EQ(o["animationSpeed"], "Reduced");
+    TapObj("OptionsPop/bg/btnOneTap");
+    EXPECT_EQ(Switch("btnOneTap"), "switch_off");
+
+    app().Pause();  // the app going to the background writes the store out
+    const auto stored = StoredRecord<PlayOptions>(app().dataDir(), "PlayOptions");
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->FourColourSuits);
+    EXPECT_FALSE(stored->OneTapMove);
+    EXPECT_EQ(stored->AnimationSpeed, MotionSpeed::Reduced);
+}
+
+TEST_F(OptionsTest, BackAndTheBackKeyReturnToTheSettings) {
+    TapObj("OptionsPop/bg/btnBack");
+    EXPECT_EQ(Pops(), Names{"SettingPop"});
+    TapObj("SettingPop/bg/btnOptions");
+    BackAndSettle();
+    EXPECT_EQ(Pops(), Names{"SettingPop"});
+    EXPECT_EQ(Layer(), "POP");
+    BackAndSettle();
+    EXPECT_EQ(Pops(), Names{});
+    EXPECT_EQ(Page(), "HomePage");
+}
