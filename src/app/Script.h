@@ -2,11 +2,14 @@
 // Automation scripts: one command a line, blank lines and # comments allowed; points in
 // design units (origin at the screen centre, y up).
 //   wait SECONDS | tap X Y | doubletap X Y | press X Y | move X Y | release X Y
-//   drag X1 Y1 X2 Y2 [STEPS] | back | pause | resume | quit | dump FILE | screenshot FILE
-//   idle SECONDS (a window runs its own frame loop for that long, as it does for a player;
-//   headless it is the same as wait)
+//   drag X1 Y1 X2 Y2 [STEPS] | back | key NAME | pause | resume | quit | dump FILE
+//   screenshot FILE | idle SECONDS (a window runs its own frame loop for that long, as it
+//   does for a player; headless it is the same as wait)
+// key presses and releases a key as a player does: "key ctrl+z", "key 3", "key space".
 #include <string>
 #include <vector>
+
+#include "engine/core/Input.h"
 
 namespace engine {
 class Engine;
@@ -22,6 +25,7 @@ struct ScriptCommand {
         Release,
         Drag,
         Back,
+        Key,
         Pause,
         Resume,
         Quit,
@@ -33,6 +37,7 @@ struct ScriptCommand {
     int line = 0;
     std::vector<double> nums;
     std::string path;
+    engine::KeyChord chord;  // of key
 };
 
 // False with "line N: message" in `error` for the first line that cannot be read.
@@ -60,6 +65,8 @@ void Move(ScriptHost& host, double x, double y);
 void Release(ScriptHost& host, double x, double y);
 void Drag(ScriptHost& host, double x1, double y1, double x2, double y2, int steps = 10);
 void Back(ScriptHost& host);
+// The key goes down with its modifiers, a frame runs, it comes up, a frame runs.
+void Key(ScriptHost& host, engine::KeyChord chord);
 }  // namespace Gesture
 
 // Runs every command; false with "line N: message" in `error` for one that could not run.

@@ -407,6 +407,18 @@ void GamePage::OnPauseRelease(GameObject*) {
     if (screenHooks().showPause) screenHooks().showPause();
 }
 
+bool GamePage::TableTakesInput() const {
+    const GameRoot* root = GameRoot::Instance();
+    return !MaskShown(maskForDealCard) && !MaskShown(maskForSelect) && root &&
+           root->CurLayer() == GameRoot::UI;
+}
+
+bool GamePage::TakesKeys() const {
+    return gameObject()->activeInHierarchy() && IsGamePageShow &&
+           !(btnTips && btnTips->gameObject()->activeInHierarchy()) &&
+           GameData::Instance().state == GameState::Playing && TableTakesInput();
+}
+
 void GamePage::Update() {
     BaseGamePage::Update();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
@@ -414,10 +426,7 @@ void GamePage::Update() {
         OnBtnTipRelease(btnTips->gameObject());
         return;
     }
-    GameRoot* root = GameRoot::Instance();
-    if (!MaskShown(maskForDealCard) && !MaskShown(maskForSelect) && root &&
-        root->CurLayer() == GameRoot::UI)
-        OnPauseRelease(nullptr);
+    if (TableTakesInput()) OnPauseRelease(nullptr);
 }
 
 void GamePage::OnDestroy() {

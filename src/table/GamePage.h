@@ -172,6 +172,10 @@ class GamePage : public BaseGamePage {
     void OnPauseRelease(engine::GameObject* go) override;
     // The rules' frame step, then the back key (pause, or the first game's tip).
     void Update() override;
+    // Nothing blocks the table's controls: no deal or step under way, no pop-up over it.
+    bool TableTakesInput() const;
+    // The keyboard may play: the table is on screen, in play and takes input.
+    bool TakesKeys() const;
     void OnDestroy() override;
     // Copies the board into the saved game and stores it.
     void GameDataSave();
@@ -323,6 +327,12 @@ class GamePage : public BaseGamePage {
     void BackToTheOriginalColumnByTween(bool quicksite);
     // The same, and nothing stays lifted.
     void CancelSelectedCardList(bool quick);
+    // A column's key: lifts its movable run; with a run lifted, drops it there as a tap on
+    // that column would (or lifts that column's run when it does not fit), and on its own
+    // column puts it back.
+    void OnColumnKey(int column);
+    // The deal key: a tap on the stock.
+    void OnStockKey();
 
   private:
     void BuildCounters();

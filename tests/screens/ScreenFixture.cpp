@@ -16,7 +16,7 @@
 void ScreenTest::Open(const Launch& launch) {
     app_.reset();
     app_ = LaunchGame({launch.width, launch.height, launch.dpi, launch.seed, launch.notFirstGame,
-                       launch.dataDir});
+                       launch.dataDir, launch.keyboard});
 }
 
 void ScreenTest::NewGameFromHome(int mode) {

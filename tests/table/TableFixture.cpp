@@ -71,7 +71,7 @@ std::vector<std::string> Tokens(const std::string& text) {
 void TableTest::Open(const Launch& launch) {
     app_.reset();
     app_ = LaunchGame({launch.width, launch.height, launch.dpi, launch.seed, launch.notFirstGame,
-                       launch.dataDir});
+                       launch.dataDir, launch.keyboard});
     // The home page stays active when hidden; the player reaches the table through the
     // variant pop-up, which deactivates it.
     if (engine::GameObject* home = app_->Find("HomePage")) home->SetActive(false);
