@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Board.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
@@ -199,7 +200,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
 }
 
 engine::Sequence GamePage::SettleTimer(float seconds, bool cancollect) {
-    co_await engine::WaitRealtime(seconds);
+    co_await engine::WaitRealtime(PlayOptions::MotionTime(seconds));
     SetMaskShown(maskForDealCard, false);
     if (cancollect) {
         CollectCard(MoveCanCollect, 0);

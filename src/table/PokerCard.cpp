@@ -2,6 +2,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -164,6 +165,12 @@ void PokerCard::SetBackTint(bool grey) {
 }
 
 void PokerCard::SetScaleEffect(bool iseffect) {
+    // Without motion the pulse is a still enlargement, held until the hint ends.
+    if (iseffect && PlayOptions::ReducedMotion()) {
+        isDoScale = true;
+        gameObject()->localScale = GameConfig::CardSelectScale;
+        return;
+    }
     if (CardScaleEff) CardScaleEff->SetEnabled(iseffect);
     if (!iseffect) gameObject()->localScale = GameConfig::CardCommonScale;
 }
@@ -171,7 +178,8 @@ void PokerCard::SetScaleEffect(bool iseffect) {
 void PokerCard::SetDoScale(bool iseffect) {
     isDoScale = iseffect;
     if (iseffect)
-        engine::Tweens::Scale(gameObject(), GameConfig::CardSelectScale, 0.2f)
+        engine::Tweens::Scale(gameObject(), GameConfig::CardSelectScale,
+                              PlayOptions::MotionTime(0.2f))
             .SetEase(engine::Ease::Linear)
             .SetRealtime();
     else
@@ -230,6 +238,10 @@ void PokerCard::SetCurrentDepth(int value) {
 void PokerCard::SetCurentPosition(Vec3 value) {
     curentPosition = value;
     gameObject()->localPosition = value;
+}
+
+void PokerCard::SetMoveDelay(float value) {
+    moveDelay = PlayOptions::MotionTime(value);
 }
 
 void PokerCard::PlaceAt(Vec3 pos) {
@@ -322,14 +334,18 @@ float PokerCard::DealCard(Vec3 localPos, float delay, bool opencard, int depth, 
     constexpr float kMoveTime = 0.07f;
     StartSequence(DealCardProcess(localPos, kMoveTime, delay, refreshSite, depth, refreshMask));
     if (opencard) StartSequence(BackToOpenProcess(0.035f, delay, /*effect=*/false));
-    return kMoveTime;
+    return PlayOptions::MotionTime(kMoveTime);
 }
 
 engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float delay,
                                             bool refreshSite, int depth, bool refreshMask) {
     LandingGuard landing(*this);
+    // Without motion a whole deal lands at once, and sounds once, with its first card.
+    const bool sound = delay <= 0 || !PlayOptions::ReducedMotion();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
-    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("deal_one");
+    if (GameRoot* root = GameRoot::Instance(); root && sound) root->PlayOneShot("deal_one");
     engine::Tweens::MoveLocal(gameObject(), localPos, time)
         .SetEase(engine::Ease::Linear)
         .SetRealtime();
@@ -353,6 +369,8 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
 
 engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
     const unsigned ticket = BeginFaceChange();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     if (ticket != faceChanges) co_return;
     if (effect && CardBackSprite)
@@ -377,6 +395,7 @@ engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effe
 }
 
 engine::Sequence PokerCard::SetCurrentDepthProcess(float delay, int depth) {
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     SetCurrentDepth(depth);
 }
@@ -386,8 +405,8 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
     const bool colliderWasOn = CardBgBoxCollider2D && CardBgBoxCollider2D->enabled();
     SetFrontColliderEnabled(false);
     engine::ObjRef<PokerCard> self(this);
-    engine::Tweens::MoveLocal(gameObject(), localPos, time)
-        .SetDelay(delay)
+    engine::Tweens::MoveLocal(gameObject(), localPos, PlayOptions::MotionTime(time))
+        .SetDelay(PlayOptions::MotionTime(delay))
         .SetEase(engine::Ease::Linear)
         .SetRealtime()
         .OnComplete([self, colliderWasOn, localPos, depth] {
@@ -428,6 +447,8 @@ void PokerCard::SlideTo(Vec3 localPos, float time, float delay, int slideDepth) 
 engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float time, float delay) {
     const int column = CardColumn;
     const unsigned ticket = BeginFaceChange();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     if (ticket != faceChanges) co_return;
     engine::Tweens::MoveLocal(gameObject(), targetPos, time)
