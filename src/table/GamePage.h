@@ -275,7 +275,8 @@ class GamePage : public BaseGamePage {
     // Choosing the target of a move (rules/MoveTargets.cpp).
     // A press on a face-up card: lifts its column's run, or tries the lifted one there.
     void OnPlayerSelected(PokerCard* thispokercard);
-    // The release of a card's press: a drop of the lifted run.
+    // The release of a card's press: a drop of the lifted run. With one-tap moves, the end
+    // of the tap that lifted it sends it where a double tap would, if anywhere.
     void OnPlayerRelease(PokerCard* thispokercard);
     // Drops the lifted run on toColumn; for Board::NoColumn on the column it was dragged
     // nearest to, or the one under the pressed card.
@@ -291,6 +292,8 @@ class GamePage : public BaseGamePage {
     void OnBgDoubleClick(engine::SpriteWidget* bgSprite);
     // Sends the lifted run onto the first column that ends one rank higher in its suit.
     void DoubleClickToMove();
+    // That column, or Board::NoColumn (also with nothing lifted).
+    int DoubleTapTarget() const;
 
     // Column layout (table/ColumnLayout.cpp).
     // Recomputes the column's movable run; maskenable also tints the cards above it grey.
@@ -360,4 +363,5 @@ class GamePage : public BaseGamePage {
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
     bool winPending = false;       // the last run is home and the win screen is awaited
     bool completingSteps = false;  // CompletePendingSteps is running
+    bool liftedByPress = false;    // the card press going on lifted the run (one-tap moves)
 };

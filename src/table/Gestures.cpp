@@ -122,6 +122,7 @@ void GamePage::OnColumnKey(int column) {
     SelectedCardTransform.Reset(list->empty() ? nullptr : list->back()->gameObject());
     if (SelectedCardsList.empty()) {
         if (!list->empty()) OnPlayerSelected(list->back());
+        liftedByPress = false;  // a key lifts; no release follows
         return;
     }
     if (SelectedCardsList.front()->CardColumn == column) {
@@ -134,6 +135,7 @@ void GamePage::OnColumnKey(int column) {
     checkHint = false;
     OnPlayerReleased(column, column, /*reselect=*/true, /*cantmovecancelselect=*/false,
                      /*click=*/true);
+    liftedByPress = false;
 }
 
 void GamePage::OnStockKey() {
