@@ -1,31 +1,56 @@
 #include "table/CardFace.h"
 
+#include "data/PlayOptions.h"
+
 namespace {
 
 const char* SuitStem(Suit suit) {
     switch (suit) {
         case Suit::Spade:
-            return "card_spade";
+            return "spade";
         case Suit::Heart:
-            return "card_heart";
+            return "heart";
         case Suit::Club:
-            return "card_club";
+            return "club";
         case Suit::Diamond:
-            return "card_diamond";
+            return "diamond";
     }
     return nullptr;
 }
 
-}  // namespace
-
-std::string CardFace::RankSprite(Suit suit, int rank) {
-    if (!SuitStem(suit)) return {};
-    const bool black = suit == Suit::Spade || suit == Suit::Club;
-    return std::string(black ? "card_Black" : "card_Red") + std::to_string(rank);
+const char* RankColour(Suit suit, bool fourColour) {
+    switch (suit) {
+        case Suit::Spade:
+            return "Black";
+        case Suit::Heart:
+            return fourColour ? "DeepRed" : "Red";
+        case Suit::Club:
+            return fourColour ? "Green" : "Black";
+        case Suit::Diamond:
+            return fourColour ? "Blue" : "Red";
+    }
+    return nullptr;
 }
 
-std::string CardFace::SuitSprite(Suit suit, int rank) {
+// The prefix of the deck's sprites; spades look the same in every deck.
+std::string Prefix(Suit suit, CardFace::Deck deck) {
+    return deck.fourColour && suit != Suit::Spade ? "card4_" : "card_";
+}
+
+}  // namespace
+
+CardFace::Deck CardFace::Chosen() {
+    return {PlayOptions::Instance().FourColourSuits};
+}
+
+std::string CardFace::RankSprite(Suit suit, int rank, Deck deck) {
+    const char* colour = RankColour(suit, deck.fourColour);
+    if (!colour) return {};
+    return Prefix(suit, deck) + colour + std::to_string(rank);
+}
+
+std::string CardFace::SuitSprite(Suit suit, int rank, Deck deck) {
     const char* stem = SuitStem(suit);
     if (!stem) return {};
-    return rank <= 10 ? stem : stem + std::to_string(rank);
+    return Prefix(suit, deck) + stem + (rank <= 10 ? "" : std::to_string(rank));
 }

@@ -1,14 +1,24 @@
 #pragma once
 // The sprites of a card's face in "GameScreen": the rank, and the suit mark with the pip or
-// the royal's picture. Empty for a suit outside the four.
+// the royal's picture, in the deck the options choose. Empty for a suit outside the four.
 #include <string>
 
 #include "data/GameTypes.h"
 
 class CardFace {
   public:
-    // "card_Black{n}" for spades and clubs, "card_Red{n}" for hearts and diamonds.
-    static std::string RankSprite(Suit suit, int rank);
-    // "card_spade" ... for ranks up to 10, "card_spade{n}" ... for the royals.
-    static std::string SuitSprite(Suit suit, int rank);
+    // Which deck: the usual one, or four-colour suits.
+    struct Deck {
+        bool fourColour = false;
+    };
+    // The deck the player's options choose.
+    static Deck Chosen();
+
+    // "card_Black{n}" for spades and clubs, "card_Red{n}" for hearts and diamonds; with
+    // four-colour suits "card4_Green{n}" for clubs, "card4_Blue{n}" for diamonds and
+    // "card4_DeepRed{n}" for hearts.
+    static std::string RankSprite(Suit suit, int rank, Deck deck = Chosen());
+    // "card_spade" ... for ranks up to 10, "card_spade{n}" ... for the royals; with four-colour
+    // suits the hearts, clubs and diamonds are "card4_heart" ... instead.
+    static std::string SuitSprite(Suit suit, int rank, Deck deck = Chosen());
 };

@@ -1,11 +1,13 @@
 // The card faces as drawn by the generator, read from assets/: the corner (rank and suit
-// mark) fits the strip a long column leaves of each card, and a red rank keeps enough
-// contrast on a greyed card while still reading as red.
+// mark) fits the strip a long column leaves of each card, a red rank keeps enough contrast
+// on a greyed card while still reading as red, and the four-colour deck's green, blue and
+// deep red keep theirs on ranks, corner marks and pips, the suits still told apart by shape.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -106,9 +108,8 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
             under.b *= tint;
             const Rgba& r = rank.at(x, y);
             face[static_cast<std::size_t>(y * w + x)] = Over(r, under);
-            const float spread = std::max({r.r, r.g, r.b}) - std::min({r.r, r.g, r.b});
-            const bool dark = std::max({r.r, r.g, r.b}) < 0.25f;
-            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && (spread > 0.6f || dark);
+            // The rim is nearly white; the glyph of every colour is far darker.
+            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && Luminance(r) < 0.3f;
         }
     auto near = [&](int x, int y, int d) {
         for (int dy = -d; dy <= d; ++dy)
@@ -146,31 +147,61 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
     return out;
 }
 
+// The suit and picture sprites of both decks: "card_spade", "card_spade11", ... and the
+// four-colour "card4_heart", ...
 std::vector<std::string> SuitSprites() {
     std::vector<std::string> names;
-    for (const char* s : {"spade", "heart", "club", "diamond"}) {
-        names.push_back(std::string("card_") + s);
-        for (int n = 11; n <= 13; ++n)
-            names.push_back(std::string("card_") + s + std::to_string(n));
-    }
+    for (const char* prefix : {"card_", "card4_"})
+        for (const char* s : {"spade", "heart", "club", "diamond"}) {
+            if (std::string(prefix) == "card4_" && std::string(s) == "spade") continue;
+            names.push_back(prefix + std::string(s));
+            for (int n = 11; n <= 13; ++n)
+                names.push_back(prefix + std::string(s) + std::to_string(n));
+        }
     return names;
+}
+
+// Every rank sprite: "card_Black1" ... and the four-colour "card4_Green1" ...
+std::vector<std::string> RankSprites() {
+    std::vector<std::string> names;
+    for (const char* colour :
+         {"card_Black", "card_Red", "card4_DeepRed", "card4_Green", "card4_Blue"})
+        for (int n = 1; n <= 13; ++n)
+            names.push_back(colour + std::to_string(n));
+    return names;
+}
+
+// The mark's typical colour: the median, by luminance, of its solid pixels in the rows
+// [top, bottom) (in pixels).
+Rgba MedianInk(const Image& img, int top, int bottom) {
+    std::vector<Rgba> ink;
+    for (int y = std::max(0, top); y < std::min(img.h, bottom); ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (img.at(x, y).a > 0.99f) ink.push_back(img.at(x, y));
+    EXPECT_GT(ink.size(), 50u);
+    if (ink.empty()) return {};
+    std::nth_element(ink.begin(), ink.begin() + static_cast<long>(ink.size() / 2), ink.end(),
+                     [](const Rgba& a, const Rgba& b) { return Luminance(a) < Luminance(b); });
+    return ink[ink.size() / 2];
+}
+
+Rgba Tinted(Rgba c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
 }  // namespace
 
 TEST(CardFace, RankAndSuitMarkFitTheTopTwelveUnits) {
-    for (const char* color : {"Black", "Red"})
-        for (int n = 1; n <= 13; ++n) {
-            const std::string name = std::string("card_") + color + std::to_string(n);
-            const Image img = Load(name);
-            ASSERT_GT(img.h, 0) << name;
-            int bottom = -1;
-            for (int y = 0; y < img.h; ++y)
-                for (int x = 0; x < img.w; ++x)
-                    if (img.at(x, y).a > 0.04f) bottom = y;
-            EXPECT_GE(bottom, 12) << name << " has no rank";
-            EXPECT_LT(bottom, kCornerUnits * kScale) << name << " reaches below the corner";
-        }
+    for (const std::string& name : RankSprites()) {
+        const Image img = Load(name);
+        ASSERT_GT(img.h, 0) << name;
+        int bottom = -1;
+        for (int y = 0; y < img.h; ++y)
+            for (int x = 0; x < img.w; ++x)
+                if (img.at(x, y).a > 0.04f) bottom = y;
+        EXPECT_GE(bottom, 12) << name << " has no rank";
+        EXPECT_LT(bottom, kCornerUnits * kScale) << name << " reaches below the corner";
+    }
     // The suit and picture sprites hold the corner mark on top, then nothing, then the pip
     // or the picture.
     for (const std::string& name : SuitSprites()) {
@@ -206,4 +237,80 @@ TEST(CardFace, ARedRankStandsOutOnGreyAndOnWhiteAndStillLooksRed) {
     const RankOnFace black = Measure(Load("card_Black12"), front, Load("card_spade12"), kGrey);
     EXPECT_LT(std::max({black.glyph.r, black.glyph.g, black.glyph.b}), 0.25f);
     EXPECT_GE(Contrast(black.glyphL, black.groundL), 3.f) << "a black rank on grey";
+}
+
+TEST(CardFace, EveryFourColourRankStandsOutOnGreyAndOnWhiteInItsOwnHue) {
+    const Image front = Load("card_front");
+    ASSERT_GT(front.h, 0);
+    struct Case {
+        const char* colour;
+        const char* suit;
+        int channel;  // 0 red, 1 green, 2 blue: the one that leads
+    };
+    for (const Case& c :
+         {Case{"DeepRed", "heart", 0}, Case{"Green", "club", 1}, Case{"Blue", "diamond", 2}})
+        for (int n = 1; n <= 13; ++n) {
+            const std::string name = std::string("card4_") + c.colour + std::to_string(n);
+            const Image rank = Load(name);
+            const Image suit =
+                Load(std::string("card4_") + c.suit + (n > 10 ? std::to_string(n) : ""));
+            ASSERT_GT(rank.h, 0);
+            ASSERT_GT(suit.h, 0);
+            const RankOnFace grey = Measure(rank, front, suit, kGrey);
+            const RankOnFace white = Measure(rank, front, suit, 1);
+            EXPECT_GE(Contrast(grey.glyphL, grey.groundL), 3.f) << name << " on grey";
+            EXPECT_GE(Contrast(white.glyphL, white.groundL), 4.5f) << name << " on white";
+            // The glyph's mean takes in its anti-aliased edge, where it meets the light rim.
+            const float rgb[3] = {white.glyph.r, white.glyph.g, white.glyph.b};
+            for (int k = 0; k < 3; ++k) {
+                if (k == c.channel) continue;
+                EXPECT_GT(rgb[c.channel], rgb[k] + 0.15f) << name;
+            }
+        }
+}
+
+TEST(CardFace, FourColourMarksAndPipsKeepTheirContrastOnWhiteAndOnGrey) {
+    const Image front = Load("card_front");
+    ASSERT_GT(front.h, 0);
+    // The face's own ground where the marks lie, white and greyed.
+    const Rgba ground = front.at(front.w / 2, front.h / 2);
+    for (const std::string& name : SuitSprites()) {
+        if (name.rfind("card4_", 0) != 0) continue;
+        const Image img = Load(name);
+        ASSERT_GT(img.h, 0) << name;
+        const bool royal = std::isdigit(static_cast<unsigned char>(name.back()));
+        std::vector<std::pair<const char*, Rgba>> marks{
+            {"corner mark", MedianInk(img, 0, kCornerUnits * kScale)}};
+        if (!royal) marks.push_back({"pip", MedianInk(img, 40 * kScale, img.h)});
+        for (const auto& [what, ink] : marks) {
+            EXPECT_GE(Contrast(Luminance(ink), Luminance(ground)), 4.5f) << name << " " << what;
+            EXPECT_GE(Contrast(Luminance(Tinted(ink, kGrey)), Luminance(Tinted(ground, kGrey))),
+                      3.f)
+                << name << " " << what << " on grey";
+        }
+    }
+}
+
+TEST(CardFace, TheFourSuitsDifferByShapeNotOnlyByColour) {
+    // The pips' outlines, pairwise: what one covers and the other does not is a good part of
+    // what either covers (the spade's and the club's, the closest, share 83 %).
+    const char* const pips[] = {"card_spade", "card4_heart", "card4_club", "card4_diamond"};
+    std::vector<Image> images;
+    for (const char* p : pips)
+        images.push_back(Load(p));
+    for (std::size_t i = 0; i < images.size(); ++i)
+        for (std::size_t k = i + 1; k < images.size(); ++k) {
+            const Image &a = images[i], &b = images[k];
+            ASSERT_EQ(a.px.size(), b.px.size());
+            int both = 0, either = 0;
+            for (int y = 40 * kScale; y < a.h; ++y)
+                for (int x = 0; x < a.w; ++x) {
+                    const bool inA = a.at(x, y).a > 0.5f, inB = b.at(x, y).a > 0.5f;
+                    both += inA && inB;
+                    either += inA || inB;
+                }
+            ASSERT_GT(either, 0);
+            EXPECT_LT(static_cast<float>(both) / static_cast<float>(either), 0.9f)
+                << pips[i] << " and " << pips[k];
+        }
 }

@@ -75,3 +75,43 @@ TEST_F(OptionsTest, BackAndTheBackKeyReturnToTheSettings) {
     EXPECT_EQ(Pops(), Names{});
     EXPECT_EQ(Page(), "HomePage");
 }
+
+TEST_F(OptionsTest, FourColourSuitsShowInThePreviewAndOnTheNextDeal) {
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "card_Black10");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card1/mark"), "card_diamond");
+    TapObj("OptionsPop/bg/btnFourColour");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "card4_Green10");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card1/mark"), "card4_diamond");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/number"), "card_Black8") << "spades stay";
+    BackAndSettle();
+    BackAndSettle();
+    NewGameFromHome(3);
+    ASSERT_TRUE(page());
+    int seen = 0;
+    for (const PokerCard* card : page()->washedCardsList) {
+        const std::string rank = card->CardNumberSprite->spriteName();
+        const std::string mark = card->CardSuitSprite->spriteName();
+        const std::string n = std::to_string(card->CardNumber);
+        const std::string royal = card->CardNumber > 10 ? n : "";
+        switch (card->CardSuit) {
+            case Suit::Spade:
+                EXPECT_EQ(rank, "card_Black" + n);
+                EXPECT_EQ(mark, "card_spade" + royal);
+                break;
+            case Suit::Heart:
+                EXPECT_EQ(rank, "card4_DeepRed" + n);
+                EXPECT_EQ(mark, "card4_heart" + royal);
+                break;
+            case Suit::Club:
+                EXPECT_EQ(rank, "card4_Green" + n);
+                EXPECT_EQ(mark, "card4_club" + royal);
+                break;
+            case Suit::Diamond:
+                EXPECT_EQ(rank, "card4_Blue" + n);
+                EXPECT_EQ(mark, "card4_diamond" + royal);
+                break;
+        }
+        ++seen;
+    }
+    EXPECT_EQ(seen, 50);
+}

@@ -27,6 +27,29 @@ SMALL_SUIT = (71, 6.6, 9)   # centre and height of the corner suit mark
 BIG_SUIT = (40, 68, 48)
 PICTURE = (7, 27, 66, 81)   # frame of the J/Q/K illustration
 
+# How a deck is drawn: the suits' colours (None: the usual black and red), how much lighter
+# a mark's top is than its colour, and the strength of a pip's gloss.
+class Style:
+    def __init__(self, colors=None, light=1.35, gloss=0.35):
+        self.colors = colors
+        self.light = light
+        self.gloss = gloss
+
+    def color(self, name):
+        return self.colors[name] if self.colors else None
+
+
+CLASSIC = Style()
+# Four colours: clubs green, diamonds blue, hearts a deeper red, spades black. Every colour
+# keeps 4.5 : 1 against a white card and 3 : 1 on a greyed one (tests/assets/CardFaceTest),
+# so the marks are shaded flatter and glossed less than the usual ones.
+GREEN = (0.0, 0.42, 0.16)
+BLUE = (0.06, 0.28, 0.84)
+DEEP_RED = (0.74, 0.04, 0.09)
+FOUR_COLOUR = Style({"spade": INK, "heart": DEEP_RED, "club": GREEN, "diamond": BLUE},
+                    light=1.1, gloss=0.2)
+RANK_COLORS = {"Black": INK, "Red": RED, "Green": GREEN, "Blue": BLUE, "DeepRed": DEEP_RED}
+
 ROBE = {
     "spade": ((0.20, 0.30, 0.62), (0.86, 0.90, 0.97)),
     "heart": ((0.74, 0.13, 0.22), (0.99, 0.88, 0.88)),
@@ -49,7 +72,7 @@ def front(ctx):
 
 
 def rank(ctx, color_name, n):
-    color = INK if color_name == "Black" else RED
+    color = RANK_COLORS[color_name]
     label = RANK_TEXT.get(n, str(n))
     set_font(ctx, 100)
     cap = -ctx.text_extents("K").y_bearing
@@ -77,14 +100,15 @@ def rank(ctx, color_name, n):
     ctx.restore()
 
 
-def corner_suit(ctx, name):
-    suit(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2], gloss=False)
+def corner_suit(ctx, name, style=CLASSIC):
+    suit(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2], gloss=False,
+         color=style.color(name), light=style.light)
 
 
-def pip(ctx, name):
-    corner_suit(ctx, name)
+def pip(ctx, name, style=CLASSIC):
+    corner_suit(ctx, name, style)
     x, y, s = BIG_SUIT
-    suit(ctx, name, x, y, s)
+    suit(ctx, name, x, y, s, color=style.color(name), light=style.light, gloss_alpha=style.gloss)
 
 
 def _crown(ctx, cx, cy, w, h, jewel):
@@ -165,7 +189,7 @@ def _cap(ctx, cx, cy, color):
     ctx.fill()
 
 
-def royal(ctx, name, n, x, y, w, h):
+def royal(ctx, name, n, x, y, w, h, style=CLASSIC):
     """A fennec royal (J, Q or K) filling the frame (x, y, w, h)."""
     robe, tint = ROBE[name]
     jewel = RED if name in ("heart", "diamond") else (0.2, 0.45, 0.9)
@@ -245,7 +269,7 @@ def royal(ctx, name, n, x, y, w, h):
     ctx.set_line_width(0.7)
     rgba(ctx, GOLD_DARK)
     ctx.stroke()
-    suit(ctx, name, cx, ey, 9, gloss=False)
+    suit(ctx, name, cx, ey, 9, gloss=False, color=style.color(name), light=style.light)
     # head
     hy = y + h * 0.46
     s = 14
@@ -289,9 +313,9 @@ def royal(ctx, name, n, x, y, w, h):
     ctx.stroke()
 
 
-def picture(ctx, name, n):
-    corner_suit(ctx, name)
-    royal(ctx, name, n, *PICTURE)
+def picture(ctx, name, n, style=CLASSIC):
+    corner_suit(ctx, name, style)
+    royal(ctx, name, n, *PICTURE, style=style)
 
 
 def _lattice(ctx, x, y, w, h, step, color, alpha, lw=0.6):

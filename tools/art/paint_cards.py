@@ -16,6 +16,17 @@ def _register():
         for n in (11, 12, 13):
             sprite("GameScreen/card_%s%d" % (name, n))(
                 lambda ctx, w, h, s=name, n=n: cards.picture(ctx, s, n))
+    # Four-colour suits: their own ranks and marks; spades keep the usual ones.
+    for color in ("DeepRed", "Green", "Blue"):
+        for n in range(1, 14):
+            sprite("GameScreen/card4_%s%d" % (color, n))(
+                lambda ctx, w, h, c=color, n=n: cards.rank(ctx, c, n))
+    for name in ("heart", "club", "diamond"):
+        sprite("GameScreen/card4_" + name)(
+            lambda ctx, w, h, s=name: cards.pip(ctx, s, cards.FOUR_COLOUR))
+        for n in (11, 12, 13):
+            sprite("GameScreen/card4_%s%d" % (name, n))(
+                lambda ctx, w, h, s=name, n=n: cards.picture(ctx, s, n, cards.FOUR_COLOUR))
     sprite("Setting/bg_cardback")(lambda ctx, w, h: cards.back(ctx, "gold"))
     sprite("Setting/bg_cardback_fennick")(lambda ctx, w, h: cards.back(ctx, "fennec"))
     sprite("GameScreen/bg_card")(lambda ctx, w, h: cards.slot(ctx, w, h))

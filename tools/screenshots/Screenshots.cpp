@@ -1,7 +1,8 @@
 // Draws the screens of the game into PNGs, through the headless app: the table of each
 // variant mid-game (a lifted run, a hint, a column of 20 cards), the home page, the help's
 // rules and every pop-up, at 16:9 and 21:9; the table, home, win and help pages also at
-// 20:9 and 4:3.
+// 20:9 and 4:3. The options page, the help's keys and the table with each option that shows
+// at 16:9 and 20:9.
 //   fennick_screenshots OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -10,11 +11,14 @@
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/GameOverPop.h"
 #include "screens/HelpPop.h"
 #include "screens/HomePage.h"
 #include "screens/ModeSelectPop.h"
+#include "screens/OptionsPop.h"
 #include "screens/PausePop.h"
 #include "screens/PromptOnlyKingCanMovePop.h"
 #include "screens/ReStartPop.h"
@@ -261,6 +265,56 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
     return failures;
 }
 
+// The options page and what the options change that a picture can show.
+int ShootOptions(const std::string& dir, int w, int h) {
+    const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
+    const std::string data = MakeTempDir("fennick-shots");
+    int failures = 0;
+    {
+        HeadlessApp first(At(w, h, data));
+        first.RunSeconds(1);
+        GameRoot::Instance()->DataSave("");
+    }
+    {
+        HeadlessApp app(At(w, h, data));
+        Shooter s{app, dir, suffix};
+        app.RunSeconds(1);
+        PlayerData::Instance().NotFirstGame = true;
+        OptionsPop::Instance()->Show(true);
+        app.RunSeconds(0.5);
+        s.Shot("pop_options");
+        app.Back();
+        app.RunSeconds(0.4);
+
+        HomePage::Instance()->OnHelpRelease(nullptr);
+        app.RunSeconds(0.4);
+        HelpPop::Instance()->OnTipsRelease();
+        if (auto* scroll =
+                app.Find("HelpPop/bg/introductionPanelGo")->GetComponent<engine::ScrollView>()) {
+            scroll->MoveRelative({0, 10000});
+            scroll->MoveRelative(scroll->ConstrainOffset());
+        }
+        app.RunSeconds(0.4);
+        s.Shot("help_keys");
+        app.Back();
+        app.RunSeconds(0.4);
+
+        PlayOptions::Instance().FourColourSuits = true;
+        HomePage::Instance()->gameObject()->SetActive(false);
+        GameData::Instance().playMode = 3;
+        GameData::Instance().IsContinue = false;
+        GamePage::Instance()->Show(true);
+        GamePage& p = *GamePage::Existing();
+        app.RunSeconds(5);
+        PlayALittle(app, p, 24);
+        app.RunSeconds(1.2);
+        s.Shot("table_four_colour");
+        failures += s.failures;
+    }
+    fs::remove_all(data);
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,5 +331,7 @@ int main(int argc, char** argv) {
     for (const Size s : {Size{1280, 720, true}, Size{2560, 1080, true}, Size{2400, 1080, false},
                          Size{1024, 768, false}})
         failures += ShootAll(argv[1], s.w, s.h, s.everyScreen);
+    for (const Size s : {Size{1280, 720, true}, Size{2400, 1080, true}})
+        failures += ShootOptions(argv[1], s.w, s.h);
     return failures == 0 ? 0 : 1;
 }
