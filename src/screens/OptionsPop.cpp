@@ -1,5 +1,7 @@
 #include "screens/OptionsPop.h"
 
+#include <algorithm>
+
 #include "data/PlayOptions.h"
 #include "screens/ScreenParts.h"
 #include "screens/SettingPop.h"
@@ -16,8 +18,9 @@ engine::ObjRef<OptionsPop> OptionsPop::_instance;
 
 namespace {
 
-// Rows from the top, a caption on the left and its control to the right of it.
-constexpr float kRowTop = 104, kRowStep = 52;
+// Rows from the top, a caption on the left and its control to the right of it. The rows
+// stay far enough apart for a finger's touch area (48 dp) on a wide, dense screen too.
+constexpr float kRowTop = 104, kRowStep = 52, kLeastRowStep = 54;
 constexpr float kCaptionX = -175, kSwitchX = 45;
 constexpr float kSpeedX[3] = {40, 158, 276};
 constexpr const char* kSpeedSprite[3] = {"speed_normal", "speed_fast", "speed_reduced"};
@@ -37,14 +40,15 @@ void OptionsPop::Initialize() {
     const float k = H / 480;
     bg = ScreenParts::FullScreen(gameObject(), "bg", "HelpScreen", "help_bg", 1);
     GameObject* b = bg ? bg->gameObject() : gameObject();
-    Extension::AddUISprite(b, "optionsTitle", "Setting", "optionstitle", 3, {0, 170 * k});
+    Extension::AddUISprite(b, "optionsTitle", "Setting", "optionstitle", 3, {0, 176 * k});
+    const float step = std::max(kRowStep * k, kLeastRowStep);
 
     auto on = [this](void (OptionsPop::*handler)(GameObject*)) {
         return [this, handler](GameObject* go) { (this->*handler)(go); };
     };
     auto row = [&](int i, const char* caption, const char* name,
                    void (OptionsPop::*handler)(GameObject*)) -> ButtonEle* {
-        const float y = (kRowTop - kRowStep * static_cast<float>(i)) * k;
+        const float y = kRowTop * k - step * static_cast<float>(i);
         Extension::AddUISprite(b, std::string("caption_") + caption, "Setting",
                                std::string("option_") + caption, 3, {kCaptionX, y});
         if (!handler) return nullptr;
@@ -55,7 +59,7 @@ void OptionsPop::Initialize() {
     btnLargePrint = row(1, "largeprint", "btnLargePrint", &OptionsPop::OnLargePrintRelease);
     btnLeftHanded = row(2, "lefthanded", "btnLeftHanded", &OptionsPop::OnLeftHandedRelease);
     row(3, "speed", "", nullptr);
-    const float speedY = (kRowTop - kRowStep * 3) * k;
+    const float speedY = kRowTop * k - step * 3;
     for (int i = 0; i < 3; ++i) {
         const MotionSpeed speed = kSpeeds[i];
         btnSpeed[static_cast<std::size_t>(i)] = ScreenParts::AddButton(

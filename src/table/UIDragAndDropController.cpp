@@ -8,7 +8,6 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
 #include "shell/GameRoot.h"
-#include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
 
@@ -82,7 +81,7 @@ void UIDragAndDropController::OnDrag(engine::Vec2 delta) {
     if (becameDrag && !page->SelectedCardsList.empty()) {
         if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("move");
         for (PokerCard* card : page->SelectedCardsList)
-            engine::Tweens::Scale(card->gameObject(), GameConfig::CardCommonScale,
+            engine::Tweens::Scale(card->gameObject(), card->RestScale(),
                                   PlayOptions::MotionTime(0.1f))
                 .SetEase(engine::Ease::Linear)
                 .SetRealtime();

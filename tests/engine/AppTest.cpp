@@ -66,7 +66,12 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"key f13\n", "line 1: \"f13\" is not a key"},
           Case{"key ctrl+\n", "line 1: \"ctrl+\" is not a key"},
           Case{"key hyper+z\n", "line 1: \"hyper+z\" is not a key"},
-          Case{"key z x\n", "line 1: key takes one key name, not \"x\""}}) {
+          Case{"key z x\n", "line 1: key takes one key name, not \"x\""},
+          Case{"window 1280\n", "line 1: window takes 2 numbers, not 1"},
+          Case{"window 1280.5 720\n",
+               "line 1: window takes whole numbers of pixels from 64 to 8192"},
+          Case{"window 1280 63\n", "line 1: window takes whole numbers of pixels from 64 to 8192"},
+          Case{"fullscreen 1\n", "line 1: fullscreen takes 0 numbers, not 1"}}) {
         std::vector<ScriptCommand> cmds;
         std::string err;
         EXPECT_FALSE(ParseScript(c.text, cmds, err));
