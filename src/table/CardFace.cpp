@@ -32,15 +32,18 @@ const char* RankColour(Suit suit, bool fourColour) {
     return nullptr;
 }
 
-// The prefix of the deck's sprites; spades look the same in every deck.
+// The prefix of the deck's sprites; spades look the same with four colours or two.
 std::string Prefix(Suit suit, CardFace::Deck deck) {
-    return deck.fourColour && suit != Suit::Spade ? "card4_" : "card_";
+    const bool four = deck.fourColour && suit != Suit::Spade;
+    if (deck.large) return four ? "cardL4_" : "cardL_";
+    return four ? "card4_" : "card_";
 }
 
 }  // namespace
 
 CardFace::Deck CardFace::Chosen() {
-    return {PlayOptions::Instance().FourColourSuits};
+    const PlayOptions& o = PlayOptions::Instance();
+    return {o.FourColourSuits, o.LargePrint};
 }
 
 std::string CardFace::RankSprite(Suit suit, int rank, Deck deck) {

@@ -7,16 +7,18 @@
 
 class CardFace {
   public:
-    // Which deck: the usual one, or four-colour suits.
+    // Which deck: the usual one or four-colour suits, with the usual corner or in large
+    // print (the corner's rank and suit mark GameConfig::LargeCornerScale times as tall).
     struct Deck {
         bool fourColour = false;
+        bool large = false;
     };
     // The deck the player's options choose.
     static Deck Chosen();
 
     // "card_Black{n}" for spades and clubs, "card_Red{n}" for hearts and diamonds; with
     // four-colour suits "card4_Green{n}" for clubs, "card4_Blue{n}" for diamonds and
-    // "card4_DeepRed{n}" for hearts.
+    // "card4_DeepRed{n}" for hearts. Large print's are "cardL_..." and "cardL4_...".
     static std::string RankSprite(Suit suit, int rank, Deck deck = Chosen());
     // "card_spade" ... for ranks up to 10, "card_spade{n}" ... for the royals; with four-colour
     // suits the hearts, clubs and diamonds are "card4_heart" ... instead.

@@ -5,6 +5,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Assert.h"
@@ -154,6 +155,9 @@ void GamePage::CompletePendingSteps() {
 void GamePage::Initialize() {
     BaseGamePage::Initialize();
     gamePageBackground = GameData::Instance().background;
+    // The options are chosen away from the table: a page is built with the ones it keeps.
+    if (PlayOptions::Instance().LargePrint)
+        cornerHeight = GameConfig::CardCornerHeight * GameConfig::LargeCornerScale;
     const float H = Config::CalcWidth();
     GameObject* basePanel = BasePanelObject();
 

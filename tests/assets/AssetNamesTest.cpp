@@ -181,14 +181,16 @@ TEST(AssetNames, ListHoldsEveryNameBuiltFromAFormula) {
     std::vector<std::string> required;
     // Every face of every deck, named as the card names it.
     for (const bool fourColour : {false, true})
-        for (const Suit suit : {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond})
-            for (int n = 1; n <= 13; ++n) {
-                const CardFace::Deck deck{fourColour};
-                required.push_back("GameScreen/" + CardFace::RankSprite(suit, n, deck));
-                required.push_back("GameScreen/" + CardFace::SuitSprite(suit, n, deck));
-            }
-    EXPECT_EQ(CardFace::RankSprite(Suit::Club, 12, {false}), "card_Black12");
-    EXPECT_EQ(CardFace::SuitSprite(Suit::Heart, 7, {false}), "card_heart");
+        for (const bool large : {false, true})
+            for (const Suit suit : {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond})
+                for (int n = 1; n <= 13; ++n) {
+                    const CardFace::Deck deck{fourColour, large};
+                    required.push_back("GameScreen/" + CardFace::RankSprite(suit, n, deck));
+                    required.push_back("GameScreen/" + CardFace::SuitSprite(suit, n, deck));
+                }
+    EXPECT_EQ(CardFace::RankSprite(Suit::Club, 12, {false, false}), "card_Black12");
+    EXPECT_EQ(CardFace::SuitSprite(Suit::Heart, 7, {false, false}), "card_heart");
+    EXPECT_EQ(CardFace::SuitSprite(Suit::Spade, 11, {true, true}), "cardL_spade11");
     for (const char* name :
          {"Setting/bg_cardback", "Setting/bg_cardback_fennick", "TRoot/white10_10",
           "HelpScreen/help Content", "GameOver/girl_win_01", "GameOver/girl_win_02",

@@ -11,13 +11,16 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kScale = 2;         // pixels per design unit in the PNGs
 constexpr int kCornerUnits = 12;  // the corner must end above this line
-constexpr float kGrey = 0.5f;     // the tint of cards that cannot move
+// Large print's corner, 1.4 times as tall, in pixel rows.
+constexpr int kLargeCornerRows = 34;
+constexpr float kGrey = 0.5f;  // the tint of cards that cannot move
 
 struct Rgba {
     float r = 0, g = 0, b = 0, a = 0;
@@ -136,8 +139,9 @@ RankOnFace Sample(const std::vector<Rgba>& face, const std::vector<char>& glyph,
 // The rank drawn untinted over the face (front and suit sprites, tinted by `tint`). The
 // glyph is the rank sprite's solid, fully coloured pixels; the ground is the ring two
 // pixels (one design unit) outside them.
-RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint) {
-    const int w = rank.w, h = kCornerUnits * kScale;
+RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint,
+                   int rows = kCornerUnits * kScale) {
+    const int w = rank.w, h = rows;
     std::vector<Rgba> face(static_cast<std::size_t>(w * h));
     std::vector<char> glyph(face.size(), 0);
     for (int y = 0; y < h; ++y)
@@ -157,8 +161,9 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
 // The corner suit mark of a suit or picture sprite, greyed with its card by `tint` (the mark
 // is part of the tinted sprite): its solid red pixels against the ring of face one design
 // unit outside them, within the corner.
-RankOnFace MeasureMark(const Image& suit, const Image& front, float tint) {
-    const int w = suit.w, h = kCornerUnits * kScale, x0 = 60 * kScale;
+RankOnFace MeasureMark(const Image& suit, const Image& front, float tint,
+                       int rows = kCornerUnits * kScale) {
+    const int w = suit.w, h = rows, x0 = 60 * kScale;
     std::vector<Rgba> face(static_cast<std::size_t>(w * h));
     std::vector<char> glyph(face.size(), 0);
     for (int y = 0; y < h; ++y)
@@ -176,27 +181,42 @@ RankOnFace MeasureMark(const Image& suit, const Image& front, float tint) {
 }
 
 // The suit and picture sprites of both decks: "card_spade", "card_spade11", ... and the
-// four-colour "card4_heart", ...
-std::vector<std::string> SuitSprites() {
+// four-colour "card4_heart", ...; in large print "cardL_spade", ... and "cardL4_heart", ...
+std::vector<std::string> SuitSprites(bool large = false) {
+    const std::string usual = large ? "cardL_" : "card_", four = large ? "cardL4_" : "card4_";
     std::vector<std::string> names;
-    for (const char* prefix : {"card_", "card4_"})
+    for (const std::string& prefix : {usual, four})
         for (const char* s : {"spade", "heart", "club", "diamond"}) {
-            if (std::string(prefix) == "card4_" && std::string(s) == "spade") continue;
-            names.push_back(prefix + std::string(s));
+            if (prefix == four && std::string(s) == "spade") continue;
+            names.push_back(prefix + s);
             for (int n = 11; n <= 13; ++n)
-                names.push_back(prefix + std::string(s) + std::to_string(n));
+                names.push_back(prefix + s + std::to_string(n));
         }
     return names;
 }
 
-// Every rank sprite: "card_Black1" ... and the four-colour "card4_Green1" ...
-std::vector<std::string> RankSprites() {
+// Every rank sprite: "card_Black1" ... and the four-colour "card4_Green1" ..., or large
+// print's.
+std::vector<std::string> RankSprites(bool large = false) {
+    const std::string usual = large ? "cardL_" : "card_", four = large ? "cardL4_" : "card4_";
     std::vector<std::string> names;
-    for (const char* colour :
-         {"card_Black", "card_Red", "card4_DeepRed", "card4_Green", "card4_Blue"})
+    for (const std::string& colour :
+         {usual + "Black", usual + "Red", four + "DeepRed", four + "Green", four + "Blue"})
         for (int n = 1; n <= 13; ++n)
             names.push_back(colour + std::to_string(n));
     return names;
+}
+
+// The rows from the first to the last that hold ink darker than the light rim.
+std::pair<int, int> GlyphRows(const Image& img) {
+    int first = -1, last = -1;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (img.at(x, y).a > 0.99f && Luminance(img.at(x, y)) < 0.3f) {
+                if (first < 0) first = y;
+                last = y;
+            }
+    return {first, last};
 }
 
 // The mark's typical colour: the median, by luminance, of its solid pixels in the rows
@@ -220,24 +240,87 @@ Rgba Tinted(Rgba c, float k) {
 }  // namespace
 
 TEST(CardFace, RankAndSuitMarkFitTheTopTwelveUnits) {
-    for (const std::string& name : RankSprites()) {
-        const Image img = Load(name);
-        ASSERT_GT(img.h, 0) << name;
-        int bottom = -1;
-        for (int y = 0; y < img.h; ++y)
-            for (int x = 0; x < img.w; ++x)
-                if (img.at(x, y).a > 0.04f) bottom = y;
-        EXPECT_GE(bottom, 12) << name << " has no rank";
-        EXPECT_LT(bottom, kCornerUnits * kScale) << name << " reaches below the corner";
+    for (const bool large : {false, true}) {
+        const int rows = large ? kLargeCornerRows : kCornerUnits * kScale;
+        for (const std::string& name : RankSprites(large)) {
+            const Image img = Load(name);
+            ASSERT_GT(img.h, 0) << name;
+            int bottom = -1;
+            for (int y = 0; y < img.h; ++y)
+                for (int x = 0; x < img.w; ++x)
+                    if (img.at(x, y).a > 0.04f) bottom = y;
+            EXPECT_GE(bottom, 12) << name << " has no rank";
+            EXPECT_LT(bottom, rows) << name << " reaches below the corner";
+        }
+        // The suit and picture sprites hold the corner mark on top, then nothing, then the
+        // pip or the picture.
+        for (const std::string& name : SuitSprites(large)) {
+            const Image img = Load(name);
+            ASSERT_GT(img.h, 0) << name;
+            const int bottom = CornerBottomRow(img);
+            EXPECT_GE(bottom, 8) << name << " has no corner mark";
+            EXPECT_LT(bottom, rows) << name << "'s corner mark reaches too low";
+        }
     }
-    // The suit and picture sprites hold the corner mark on top, then nothing, then the pip
-    // or the picture.
-    for (const std::string& name : SuitSprites()) {
+}
+
+TEST(CardFace, LargePrintDrawsTheCornerAboutOneAndAHalfTimesAsTall) {
+    for (const char* deck : {"", "4"})
+        for (const std::string& rank : {std::string(*deck ? "Green" : "Black") + "8",
+                                        std::string(*deck ? "Blue" : "Red") + "13"}) {
+            const std::string usual = std::string("card") + (*deck ? "4_" : "_") + rank;
+            const std::string large = std::string("cardL") + (*deck ? "4_" : "_") + rank;
+            const auto [top, bottom] = GlyphRows(Load(usual));
+            const auto [largeTop, largeBottom] = GlyphRows(Load(large));
+            ASSERT_GT(bottom, top) << usual;
+            const float k = static_cast<float>(largeBottom - largeTop + 1) /
+                            static_cast<float>(bottom - top + 1);
+            // About 1.4, give or take a pixel row of 16.
+            EXPECT_GT(k, 1.3f) << large;
+            EXPECT_LT(k, 1.55f) << large;
+        }
+    // The corner suit mark too: its ink rows, the mark alone above the pip.
+    const int usual = CornerBottomRow(Load("card_club")) + 1;
+    const int large = CornerBottomRow(Load("cardL_club")) + 1;
+    EXPECT_GT(static_cast<float>(large) / static_cast<float>(usual), 1.25f);
+}
+
+TEST(CardFace, LargePrintKeepsEveryColoursContrastOnWhiteAndOnGrey) {
+    const Image front = Load("card_front");
+    ASSERT_GT(front.h, 0);
+    const Rgba ground = front.at(front.w / 2, front.h / 2);
+    for (const std::string& name : RankSprites(/*large=*/true)) {
+        // Over the pip of its suit: the face the rank lies on.
+        const bool four = name.rfind("cardL4_", 0) == 0;
+        const char* suit = name.find("Black") != std::string::npos   ? "spade"
+                           : name.find("Green") != std::string::npos ? "club"
+                           : name.find("Blue") != std::string::npos  ? "diamond"
+                                                                     : "heart";
+        const Image rank = Load(name);
+        const Image mark = Load(std::string(four ? "cardL4_" : "cardL_") + suit);
+        ASSERT_GT(rank.h, 0);
+        ASSERT_GT(mark.h, 0);
+        const RankOnFace grey = Measure(rank, front, mark, kGrey, kLargeCornerRows);
+        const RankOnFace white = Measure(rank, front, mark, 1, kLargeCornerRows);
+        EXPECT_GE(Contrast(grey.glyphL, grey.groundL), 3.f) << name << " on grey";
+        EXPECT_GE(Contrast(white.glyphL, white.groundL), 4.5f) << name << " on white";
+    }
+    for (const std::string& name : SuitSprites(/*large=*/true)) {
         const Image img = Load(name);
         ASSERT_GT(img.h, 0) << name;
-        const int bottom = CornerBottomRow(img);
-        EXPECT_GE(bottom, 8) << name << " has no corner mark";
-        EXPECT_LT(bottom, kCornerUnits * kScale) << name << "'s corner mark reaches too low";
+        if (name.rfind("cardL4_", 0) == 0) {
+            const Rgba ink = MedianInk(img, 0, kLargeCornerRows);
+            EXPECT_GE(Contrast(Luminance(ink), Luminance(ground)), 4.5f) << name;
+            EXPECT_GE(Contrast(Luminance(Tinted(ink, kGrey)), Luminance(Tinted(ground, kGrey))),
+                      3.f)
+                << name << " on grey";
+        } else if (name.find("heart") != std::string::npos ||
+                   name.find("diamond") != std::string::npos) {
+            const RankOnFace grey = MeasureMark(img, front, kGrey, kLargeCornerRows);
+            const RankOnFace white = MeasureMark(img, front, 1, kLargeCornerRows);
+            EXPECT_GE(Contrast(grey.glyphL, grey.groundL), 3.f) << name << " greyed";
+            EXPECT_GE(Contrast(white.glyphL, white.groundL), 4.5f) << name;
+        }
     }
 }
 

@@ -115,3 +115,13 @@ TEST_F(OptionsTest, FourColourSuitsShowInThePreviewAndOnTheNextDeal) {
     }
     EXPECT_EQ(seen, 50);
 }
+
+TEST_F(OptionsTest, LargePrintShowsInThePreviewAloneAndWithFourColours) {
+    TapObj("OptionsPop/bg/btnLargePrint");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "cardL_Black10");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card3/mark"), "cardL_heart");
+    TapObj("OptionsPop/bg/btnFourColour");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "cardL4_Green10");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/mark"), "cardL_spade");
+    EXPECT_EQ(Options()["largePrint"], true);
+}

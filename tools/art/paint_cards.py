@@ -27,6 +27,21 @@ def _register():
         for n in (11, 12, 13):
             sprite("GameScreen/card4_%s%d" % (name, n))(
                 lambda ctx, w, h, s=name, n=n: cards.picture(ctx, s, n, cards.FOUR_COLOUR))
+    # Large print: every face again with a corner 1.4 times as tall, in both decks.
+    for prefix, style, colours, suits in (
+            ("cardL_", cards.CLASSIC.large(), ("Black", "Red"), SUITS),
+            ("cardL4_", cards.FOUR_COLOUR.large(), ("DeepRed", "Green", "Blue"),
+             ("heart", "club", "diamond"))):
+        for color in colours:
+            for n in range(1, 14):
+                sprite("GameScreen/%s%s%d" % (prefix, color, n))(
+                    lambda ctx, w, h, c=color, n=n, s=style: cards.rank(ctx, c, n, s.corner))
+        for name in suits:
+            sprite("GameScreen/" + prefix + name)(
+                lambda ctx, w, h, nm=name, s=style: cards.pip(ctx, nm, s))
+            for n in (11, 12, 13):
+                sprite("GameScreen/%s%s%d" % (prefix, name, n))(
+                    lambda ctx, w, h, nm=name, n=n, s=style: cards.picture(ctx, nm, n, s))
     sprite("Setting/bg_cardback")(lambda ctx, w, h: cards.back(ctx, "gold"))
     sprite("Setting/bg_cardback_fennick")(lambda ctx, w, h: cards.back(ctx, "fennec"))
     sprite("GameScreen/bg_card")(lambda ctx, w, h: cards.slot(ctx, w, h))

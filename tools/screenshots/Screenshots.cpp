@@ -367,6 +367,22 @@ int ShootOptions(const std::string& dir, int w, int h) {
         PlayALittle(app, p, 24);
         app.RunSeconds(1.2);
         s.Shot("table_four_colour");
+        GamePage::DestroyPage();
+        app.RunFrames(2);
+
+        // Large print, on a late game's long columns.
+        PlayOptions::Instance().FourColourSuits = false;
+        PlayOptions::Instance().LargePrint = true;
+        GamePage::Instance()->Show(true);
+        GamePage& q = *GamePage::Existing();
+        app.RunSeconds(5);
+        PlayALittle(app, q, 24);
+        app.RunSeconds(1.2);
+        LongColumns(app, q);
+        s.Shot("table_large_print");
+        GamePage::DestroyPage();
+        app.RunFrames(2);
+        PlayOptions::Instance().LargePrint = false;
         failures += s.failures;
     }
     fs::remove_all(data);
