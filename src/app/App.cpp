@@ -82,6 +82,10 @@ class WindowHost final : public ScriptHost {
         return ok;
     }
     void Idle(double seconds) override { engine::RunWindowLoop(e_, w_, {fpsCap_, seconds}); }
+    // As a player's window manager would: the window changes, and the game hears of it in
+    // the next frame (in the player's own loop when the next command is `idle`).
+    void Resize(int width, int height) override { SDL_SetWindowSize(w_.handle(), width, height); }
+    void ToggleFullscreen() override { w_.ToggleFullscreen(); }
 
   private:
     engine::Engine& e_;

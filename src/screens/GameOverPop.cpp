@@ -19,7 +19,7 @@ GameOverPop* GameOverPop::Instance() {
 
 void GameOverPop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.52156866f, 0, true);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.52156866f, 0);
     auto* bg = Extension::AddUISprite(gameObject(), "bg", "GameOver", "bg_nomoremove", 1, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
     auto on = [this](void (GameOverPop::*handler)(GameObject*)) {
