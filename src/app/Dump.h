@@ -19,6 +19,8 @@ struct DumpHooks {
     std::function<void(JsonWriter&)> game;
     // Writes the value of "options": the ways of playing in effect.
     std::function<void(JsonWriter&)> options;
+    // Writes more members of "screen" (the browser's safe-area insets); none when unset.
+    std::function<void(JsonWriter&)> screen;
 };
 DumpHooks& GetDumpHooks();
 
