@@ -60,6 +60,7 @@ class GamePage : public BaseGamePage {
     static constexpr float ColumnStep = 78.5f;
     // The stock and foundation row on a screen tall enough (see StockY).
     static constexpr float StockRowY = 163;
+    // On the usual table (mirrored left-handed, see `side`):
     static constexpr float StockX = 275;       // the stock's point
     static constexpr float FoundationX = 352;  // the first run's point on the foundation
     // The stock shows one pile per stock deal left, this far apart leftwards.
@@ -101,8 +102,11 @@ class GamePage : public BaseGamePage {
 
     engine::Vec3 thirdEndPos{StockX, StockRowY, 0};        // the stock's point
     engine::Vec3 fourthEndPos{FoundationX, StockRowY, 0};  // the foundation's point
-    float dealCardTime = 3.2f;                             // seconds the opening deal still runs
-    int score = 0;                                         // the page's copy of GameData::score
+    // 1 for the usual table; -1 left-handed: the stock, the foundation and the round
+    // buttons mirrored to the other side (the columns keep their order).
+    float side = 1;
+    float dealCardTime = 3.2f;  // seconds the opening deal still runs
+    int score = 0;              // the page's copy of GameData::score
     // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
     double clockTime = 0;
     float popStepTime = 0.13f;              // seconds until the undo button takes a tap again

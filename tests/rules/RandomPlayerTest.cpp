@@ -7,7 +7,8 @@
 // no column ends face down, and the statistics count exactly the wins the table showed.
 // A continued game is the board that was saved; at the end every step undoes back to the
 // opening layout. Each variant runs in shards of separate seeds, half of them on a 20:9
-// screen, and a few at the fast and the reduced-motion speed.
+// screen, a few at the fast and the reduced-motion speed, and one left-handed in large print
+// and four colours.
 #include <filesystem>
 #include <map>
 #include <random>
@@ -29,6 +30,7 @@ struct Shard {
     unsigned seed;
     int actions;
     MotionSpeed speed = MotionSpeed::Normal;
+    bool faces = false;  // left-handed, in large print and four colours
 };
 
 const char* const kVariantButtons[] = {"ModeSelectPop/bg/btnScoreModeNoScore",
@@ -60,7 +62,9 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
     // A fresh app on the store; its win screen is watched.
     void Relaunch() {
         Open(launch);
-        PlayOptions::Instance().AnimationSpeed = GetParam().speed;
+        PlayOptions& options = PlayOptions::Instance();
+        options.AnimationSpeed = GetParam().speed;
+        options.LeftHanded = options.LargePrint = options.FourColourSuits = GetParam().faces;
         auto& hooks = GamePage::screenHooks();
         auto showWin = hooks.showWin;
         hooks.showWin = [this, showWin] {
@@ -382,10 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
         Shard{2, 201, 5000}, Shard{2, 202, 5000}, Shard{2, 203, 5000}, Shard{2, 204, 5000},
         Shard{3, 301, 5000}, Shard{3, 302, 5000}, Shard{3, 303, 5000}, Shard{3, 304, 5000},
         Shard{1, 105, 3000, MotionSpeed::Fast}, Shard{2, 205, 3000, MotionSpeed::Reduced},
-        Shard{3, 305, 3000, MotionSpeed::Fast}, Shard{3, 306, 3000, MotionSpeed::Reduced}),
+        Shard{3, 305, 3000, MotionSpeed::Fast}, Shard{3, 306, 3000, MotionSpeed::Reduced},
+        Shard{3, 307, 3000, MotionSpeed::Normal, /*faces=*/true}),
     [](const ::testing::TestParamInfo<Shard>& param) {
         const MotionSpeed speed = param.param.speed;
         return "Variant" + std::to_string(param.param.mode) + "Seed" +
                std::to_string(param.param.seed) +
-               (speed == MotionSpeed::Normal ? "" : std::string(ToString(speed)));
+               (speed == MotionSpeed::Normal ? "" : std::string(ToString(speed))) +
+               (param.param.faces ? "LeftHandedLargePrintFourColour" : "");
     });

@@ -125,3 +125,25 @@ TEST_F(OptionsTest, LargePrintShowsInThePreviewAloneAndWithFourColours) {
     EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/mark"), "cardL_spade");
     EXPECT_EQ(Options()["largePrint"], true);
 }
+
+TEST_F(OptionsTest, LeftHandedTheStockDealsFromTheLeftAndTheButtonsWorkOnTheRight) {
+    TapObj("OptionsPop/bg/btnLeftHanded");
+    BackAndSettle();
+    BackAndSettle();
+    NewGameFromHome(1);
+    ASSERT_TRUE(page());
+    const std::string bar = "GamePage/BackContainer/bg/";
+    EXPECT_LT(page()->thirdEndPos.x, -200);
+    EXPECT_LT(page()->fourthEndPos.x, page()->thirdEndPos.x) << "the foundation at the edge";
+    EXPECT_GT(Pos(bar + "btnPopStep").x, 300) << "undo in the right-hand corner";
+    TapStock();
+    Settle(1.2);
+    EXPECT_EQ(page()->washedCardsList.size(), 40u);
+    TapObj(bar + "btnPopStep");
+    Settle(1);
+    ASSERT_EQ(page()->washedCardsList.size(), 50u);
+    for (const PokerCard* card : page()->washedCardsList)
+        EXPECT_LT(card->CurentPosition().x, -200) << "the row went home to the left";
+    TapObj(bar + "btnPause");
+    EXPECT_EQ(Pops(), Names{"PausePop"});
+}

@@ -126,8 +126,7 @@ void TableTest::Arrange(const std::array<std::string, 10>& columns, const std::s
             card->CollectOrNot = true;
             card->DragAndDropController->SetEnabled(false);
             card->SetCurrentDepth(5 * static_cast<int>(p->CollectionCardsList_1.size()) + 5);
-            card->PlaceAt(p->fourthEndPos +
-                          engine::Vec3{GamePage::FoundationStep * static_cast<float>(r), 0, 0});
+            card->PlaceAt(p->FoundationSlot(static_cast<int>(p->CollectionCardsList_1.size())));
             p->CollectionCardsList_1.push_back(card);
         }
     p->RefreshWashedCardListCollider();

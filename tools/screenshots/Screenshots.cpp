@@ -3,7 +3,7 @@
 // up to 36 cards), the home page, the help's
 // rules and every pop-up, at 16:9 and 21:9; the table, home, win and help pages also at
 // 20:9 and 4:3. The options page, the help's keys and the table with each option that shows
-// at 16:9 and 20:9.
+// at 16:9 and 20:9, the left-handed table from 4:3 to 21:9.
 //   fennick_screenshots OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -389,6 +389,38 @@ int ShootOptions(const std::string& dir, int w, int h) {
     return failures;
 }
 
+// The left-handed table, mid-game, on every shape.
+int ShootLeftHanded(const std::string& dir, int w, int h) {
+    const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
+    const std::string data = MakeTempDir("fennick-shots");
+    int failures = 0;
+    {
+        HeadlessApp first(At(w, h, data));
+        first.RunSeconds(1);
+        GameRoot::Instance()->DataSave("");
+    }
+    {
+        HeadlessApp app(At(w, h, data));
+        Shooter s{app, dir, suffix};
+        app.RunSeconds(1);
+        PlayerData::Instance().NotFirstGame = true;
+        PlayOptions::Instance().LeftHanded = true;
+        HomePage::Instance()->gameObject()->SetActive(false);
+        GameData::Instance().playMode = 2;
+        GameData::Instance().IsContinue = false;
+        GamePage::Instance()->Show(true);
+        GamePage& p = *GamePage::Existing();
+        app.RunSeconds(5);
+        PlayALittle(app, p, 24);
+        app.RunSeconds(1.2);
+        GrowAColumn(app, p, 0);
+        s.Shot("table_left_handed");
+        failures += s.failures;
+    }
+    fs::remove_all(data);
+    return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,5 +439,8 @@ int main(int argc, char** argv) {
         failures += ShootAll(argv[1], s.w, s.h, s.everyScreen);
     for (const Size s : {Size{1280, 720, true}, Size{2400, 1080, true}})
         failures += ShootOptions(argv[1], s.w, s.h);
+    for (const Size s : {Size{1024, 768, true}, Size{1280, 720, true}, Size{1600, 720, true},
+                         Size{2400, 1080, true}, Size{2560, 1080, true}})
+        failures += ShootLeftHanded(argv[1], s.w, s.h);
     return failures == 0 ? 0 : 1;
 }
