@@ -32,11 +32,11 @@ const char* RankColour(Suit suit, bool fourColour) {
     return nullptr;
 }
 
-// The prefix of the deck's sprites; spades look the same with four colours or two.
-std::string Prefix(Suit suit, CardFace::Deck deck) {
-    const bool four = deck.fourColour && suit != Suit::Spade;
-    if (deck.large) return four ? "cardL4_" : "cardL_";
-    return four ? "card4_" : "card_";
+// The prefix of the deck's sprites. A four-colour deck's spades look as usual but are kept
+// with its other faces, so that a table of them draws from one texture.
+std::string Prefix(CardFace::Deck deck) {
+    if (deck.large) return deck.fourColour ? "cardL4_" : "cardL_";
+    return deck.fourColour ? "card4_" : "card_";
 }
 
 }  // namespace
@@ -49,11 +49,11 @@ CardFace::Deck CardFace::Chosen() {
 std::string CardFace::RankSprite(Suit suit, int rank, Deck deck) {
     const char* colour = RankColour(suit, deck.fourColour);
     if (!colour) return {};
-    return Prefix(suit, deck) + colour + std::to_string(rank);
+    return Prefix(deck) + colour + std::to_string(rank);
 }
 
 std::string CardFace::SuitSprite(Suit suit, int rank, Deck deck) {
     const char* stem = SuitStem(suit);
     if (!stem) return {};
-    return Prefix(suit, deck) + stem + (rank <= 10 ? "" : std::to_string(rank));
+    return Prefix(deck) + stem + (rank <= 10 ? "" : std::to_string(rank));
 }

@@ -18,9 +18,10 @@ class CardFace {
 
     // "card_Black{n}" for spades and clubs, "card_Red{n}" for hearts and diamonds; with
     // four-colour suits "card4_Green{n}" for clubs, "card4_Blue{n}" for diamonds and
-    // "card4_DeepRed{n}" for hearts. Large print's are "cardL_..." and "cardL4_...".
+    // "card4_DeepRed{n}" for hearts (and "card4_Black{n}" for spades). Large print's are
+    // "cardL_..." and "cardL4_...".
     static std::string RankSprite(Suit suit, int rank, Deck deck = Chosen());
     // "card_spade" ... for ranks up to 10, "card_spade{n}" ... for the royals; with four-colour
-    // suits the hearts, clubs and diamonds are "card4_heart" ... instead.
+    // suits "card4_spade" ... ("cardL_" and "cardL4_" in large print).
     static std::string SuitSprite(Suit suit, int rank, Deck deck = Chosen());
 };

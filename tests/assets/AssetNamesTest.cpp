@@ -190,7 +190,7 @@ TEST(AssetNames, ListHoldsEveryNameBuiltFromAFormula) {
                 }
     EXPECT_EQ(CardFace::RankSprite(Suit::Club, 12, {false, false}), "card_Black12");
     EXPECT_EQ(CardFace::SuitSprite(Suit::Heart, 7, {false, false}), "card_heart");
-    EXPECT_EQ(CardFace::SuitSprite(Suit::Spade, 11, {true, true}), "cardL_spade11");
+    EXPECT_EQ(CardFace::SuitSprite(Suit::Spade, 11, {true, true}), "cardL4_spade11");
     for (const char* name :
          {"Setting/bg_cardback", "Setting/bg_cardback_fennick", "TRoot/white10_10",
           "HelpScreen/help Content", "GameOver/girl_win_01", "GameOver/girl_win_02",

@@ -187,7 +187,6 @@ std::vector<std::string> SuitSprites(bool large = false) {
     std::vector<std::string> names;
     for (const std::string& prefix : {usual, four})
         for (const char* s : {"spade", "heart", "club", "diamond"}) {
-            if (prefix == four && std::string(s) == "spade") continue;
             names.push_back(prefix + s);
             for (int n = 11; n <= 13; ++n)
                 names.push_back(prefix + s + std::to_string(n));

@@ -82,7 +82,7 @@ TEST_F(OptionsTest, FourColourSuitsShowInThePreviewAndOnTheNextDeal) {
     TapObj("OptionsPop/bg/btnFourColour");
     EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "card4_Green10");
     EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card1/mark"), "card4_diamond");
-    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/number"), "card_Black8") << "spades stay";
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/number"), "card4_Black8") << "spades black";
     BackAndSettle();
     BackAndSettle();
     NewGameFromHome(3);
@@ -95,8 +95,8 @@ TEST_F(OptionsTest, FourColourSuitsShowInThePreviewAndOnTheNextDeal) {
         const std::string royal = card->CardNumber > 10 ? n : "";
         switch (card->CardSuit) {
             case Suit::Spade:
-                EXPECT_EQ(rank, "card_Black" + n);
-                EXPECT_EQ(mark, "card_spade" + royal);
+                EXPECT_EQ(rank, "card4_Black" + n);
+                EXPECT_EQ(mark, "card4_spade" + royal);
                 break;
             case Suit::Heart:
                 EXPECT_EQ(rank, "card4_DeepRed" + n);
@@ -122,7 +122,7 @@ TEST_F(OptionsTest, LargePrintShowsInThePreviewAloneAndWithFourColours) {
     EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card3/mark"), "cardL_heart");
     TapObj("OptionsPop/bg/btnFourColour");
     EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card0/number"), "cardL4_Green10");
-    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/mark"), "cardL_spade");
+    EXPECT_EQ(SpriteName("OptionsPop/bg/preview/card2/mark"), "cardL4_spade");
     EXPECT_EQ(Options()["largePrint"], true);
 }
 

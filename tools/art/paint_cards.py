@@ -16,12 +16,13 @@ def _register():
         for n in (11, 12, 13):
             sprite("GameScreen/card_%s%d" % (name, n))(
                 lambda ctx, w, h, s=name, n=n: cards.picture(ctx, s, n))
-    # Four-colour suits: their own ranks and marks; spades keep the usual ones.
-    for color in ("DeepRed", "Green", "Blue"):
+    # Four-colour suits: their own ranks and marks, the spades' too (black as usual, in the
+    # deck's flatter shading), so that a table of them draws from one sheet.
+    for color in ("Black", "DeepRed", "Green", "Blue"):
         for n in range(1, 14):
             sprite("GameScreen/card4_%s%d" % (color, n))(
                 lambda ctx, w, h, c=color, n=n: cards.rank(ctx, c, n))
-    for name in ("heart", "club", "diamond"):
+    for name in SUITS:
         sprite("GameScreen/card4_" + name)(
             lambda ctx, w, h, s=name: cards.pip(ctx, s, cards.FOUR_COLOUR))
         for n in (11, 12, 13):
@@ -30,8 +31,8 @@ def _register():
     # Large print: every face again with a corner 1.4 times as tall, in both decks.
     for prefix, style, colours, suits in (
             ("cardL_", cards.CLASSIC.large(), ("Black", "Red"), SUITS),
-            ("cardL4_", cards.FOUR_COLOUR.large(), ("DeepRed", "Green", "Blue"),
-             ("heart", "club", "diamond"))):
+            ("cardL4_", cards.FOUR_COLOUR.large(), ("Black", "DeepRed", "Green", "Blue"),
+             SUITS)):
         for color in colours:
             for n in range(1, 14):
                 sprite("GameScreen/%s%s%d" % (prefix, color, n))(

@@ -383,6 +383,15 @@ int ShootOptions(const std::string& dir, int w, int h) {
         GamePage::DestroyPage();
         app.RunFrames(2);
         PlayOptions::Instance().LargePrint = false;
+
+        // Reduced motion: a fifth of a second after a new deal, every card already lies.
+        PlayOptions::Instance().AnimationSpeed = MotionSpeed::Reduced;
+        GamePage::Instance()->Show(true);
+        app.RunSeconds(0.2);
+        s.Shot("table_reduced_motion_deal_at_0.2s");
+        GamePage::DestroyPage();
+        app.RunFrames(2);
+        PlayOptions::Instance().AnimationSpeed = MotionSpeed::Normal;
         failures += s.failures;
     }
     fs::remove_all(data);
