@@ -45,6 +45,14 @@ async function startGame(page, button) {
   return waitForDump(page, (x) => x.game && x.game.state === 'Playing' && !x.game.busy, 15000);
 }
 
+// A first launch's help put away, then a one-suit game on the table.
+async function firstGame(page, query) {
+  await openGame(page, url, query);
+  await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
+  await waitForDump(page, (x) => x.page === 'HomePage');
+  return startGame(page, 'btnScoreModeNoScore');
+}
+
 async function backHome(page) {
   await clickObject(page, /^GamePage\/BackContainer\/bg\/btnPause\/_buttonGo$/);
   await waitForDump(page, (d) => d.pops.includes('PausePop'));
@@ -84,10 +92,7 @@ test('moves by two taps, a drag and a double tap; a deal, undo and hint; the boa
   const p = await openProfile();
   try {
     const page = await p.context.newPage();
-    await openGame(page, url, 'seed=7');
-    await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
-    await waitForDump(page, (x) => x.page === 'HomePage');
-    let d = await startGame(page, 'btnScoreModeNoScore');
+    let d = await firstGame(page, 'seed=7');
 
     // Two taps, a drag, a double tap: each a move the rules allow, each by its own gesture.
     const gestures = ['taps', 'drag', 'doubletap'];
@@ -170,10 +175,7 @@ test('the keyboard: digits move, Space deals, Ctrl+Z undoes, H hints, P pauses a
   const p = await openProfile();
   try {
     const page = await p.context.newPage();
-    await openGame(page, url, 'seed=7');
-    await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
-    await waitForDump(page, (x) => x.page === 'HomePage');
-    let d = await startGame(page, 'btnScoreModeNoScore');
+    let d = await firstGame(page, 'seed=7');
     const digit = (c) => String((c + 1) % 10);
 
     let m = findMove(d.game);
