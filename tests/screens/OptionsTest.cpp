@@ -128,6 +128,7 @@ TEST_F(OptionsTest, LargePrintShowsInThePreviewAloneAndWithFourColours) {
 
 TEST_F(OptionsTest, LeftHandedTheStockDealsFromTheLeftAndTheButtonsWorkOnTheRight) {
     TapObj("OptionsPop/bg/btnLeftHanded");
+    EXPECT_EQ(Options()["leftHanded"], true);
     BackAndSettle();
     BackAndSettle();
     NewGameFromHome(1);
