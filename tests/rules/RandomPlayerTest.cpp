@@ -7,8 +7,8 @@
 // no column ends face down, and the statistics count exactly the wins the table showed.
 // A continued game is the board that was saved; at the end every step undoes back to the
 // opening layout. Each variant runs in shards of separate seeds, half of them on a 20:9
-// screen, a few at the fast and the reduced-motion speed, and one left-handed in large print
-// and four colours.
+// screen, and a few shorter ones at the fast and the reduced-motion speed, the four-suit ones
+// left-handed in large print and four colours.
 #include <filesystem>
 #include <map>
 #include <random>
@@ -381,13 +381,15 @@ TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shards, RandomPlayerTest,
-    ::testing::Values(
-        Shard{1, 101, 5000}, Shard{1, 102, 5000}, Shard{1, 103, 5000}, Shard{1, 104, 5000},
-        Shard{2, 201, 5000}, Shard{2, 202, 5000}, Shard{2, 203, 5000}, Shard{2, 204, 5000},
-        Shard{3, 301, 5000}, Shard{3, 302, 5000}, Shard{3, 303, 5000}, Shard{3, 304, 5000},
-        Shard{1, 105, 3000, MotionSpeed::Fast}, Shard{2, 205, 3000, MotionSpeed::Reduced},
-        Shard{3, 305, 3000, MotionSpeed::Fast}, Shard{3, 306, 3000, MotionSpeed::Reduced},
-        Shard{3, 307, 3000, MotionSpeed::Normal, /*faces=*/true}),
+    ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000}, Shard{1, 103, 5000},
+                      Shard{1, 104, 5000}, Shard{2, 201, 5000}, Shard{2, 202, 5000},
+                      Shard{2, 203, 5000}, Shard{2, 204, 5000}, Shard{3, 301, 5000},
+                      Shard{3, 302, 5000}, Shard{3, 303, 5000}, Shard{3, 304, 5000},
+                      // Shorter: a sanitizer build runs each for about half a minute.
+                      Shard{1, 105, 1500, MotionSpeed::Fast},
+                      Shard{2, 205, 1500, MotionSpeed::Reduced},
+                      Shard{3, 305, 1500, MotionSpeed::Fast, /*faces=*/true},
+                      Shard{3, 306, 1500, MotionSpeed::Reduced, /*faces=*/true}),
     [](const ::testing::TestParamInfo<Shard>& param) {
         const MotionSpeed speed = param.param.speed;
         return "Variant" + std::to_string(param.param.mode) + "Seed" +
