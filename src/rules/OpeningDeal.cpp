@@ -3,6 +3,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Debugger.h"
@@ -128,7 +129,7 @@ void GamePage::DealCards() {
         washedCardsList.pop_back();
         d += 0.07f;
     }
-    dealCardTime = d;
+    dealCardTime = PlayOptions::MotionTime(d);
     GameData::Instance().IsContinue = false;
     GameData::Instance().IsRestart = false;
 }
