@@ -26,8 +26,11 @@ function walk(dir) {
 
 // The game reads these whole at start-up, before the page could fetch anything for it.
 const atStart = (path) => path.startsWith('Fonts/') || path === 'Packed/index.txt';
-// Licence texts and the desktop's icons are not the game's to read.
-const shipped = (path) => !path.endsWith('LICENSE-LiberationSans.txt') && !path.startsWith('Icons/');
+// Licence texts and the desktop's icons are not the game's to read, nor the source pictures
+// the packed textures are made from, nor the copies scaled ahead for the desktop's software
+// drawing (a page draws with WebGL).
+const shipped = (path) => !path.endsWith('LICENSE-LiberationSans.txt') && !path.startsWith('Icons/') &&
+  !path.startsWith('Textures/') && !/@\d+x\d+[.]/.test(path);
 
 const compressible = /\.(html|js|mjs|json|wasm|ttf|txt|webmanifest|css)$/;
 function put(file, bytes) {

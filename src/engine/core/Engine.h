@@ -41,7 +41,7 @@ class UICamera;
 
 struct EngineConfig {
     std::string dataDir;     // holds prefs.sqlite3; persistent-data path is dataDir/files
-    std::string assetsDir;   // Textures/, Sounds/, Fonts/
+    std::string assetsDir;   // Packed/ (or Textures/), Sounds/, Fonts/
     int screenWidth = 1280;  // pixels
     int screenHeight = 720;
     float dpi = 160;  // dots per inch; 160 is one pixel per density-independent pixel

@@ -32,6 +32,13 @@ struct SpriteTile {
     int above = 0;
 };
 
+// A sprite's visible box already scaled to a size a common screen draws it at.
+struct SpriteCopy {
+    std::string path;
+    int width = 0, height = 0;
+    int band = -1;  // for a picture in bands: which band (of kScaledBandRows rows) it is
+};
+
 struct SpriteAsset {
     std::string name;
     std::string path;
@@ -47,6 +54,7 @@ struct SpriteAsset {
     int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
     bool opaque = false;
     bool measured = false;  // the box and opaque are known
+    std::vector<SpriteCopy> scaled;
 };
 
 // A TrueType face opened at the pixel sizes asked for (cached).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/backend/sdl/Stretch.h"
@@ -21,8 +22,6 @@ constexpr std::size_t kMaxTextImages = 512;
 constexpr int kTextSheetW = 1024, kTextSheetH = 1024, kTextGap = 2;
 // Scaled copies kept for the software renderer: a table and its dialogs fit many times.
 constexpr std::size_t kMaxScaledBytes = 96u << 20;
-// A picture in bands is scaled this many rows of the result at a time.
-constexpr int kScaledBandRows = 128;
 // Turned frames kept: every step of the home page's wiggling buttons, a few times over.
 constexpr std::size_t kMaxTurnedBytes = 16u << 20;
 
@@ -94,10 +93,21 @@ SDL_Surface* InFormat(SDL_Surface* loaded, Uint32 format, SDL_Surface*& owner) {
                       (from == SDL_PIXELFORMAT_ARGB8888 && format == SDL_PIXELFORMAT_ABGR8888);
     if (swap && !SDL_MUSTLOCK(loaded)) {
         for (int y = 0; y < loaded->h; ++y) {
-            auto* px = static_cast<Uint8*>(loaded->pixels) +
-                       static_cast<std::ptrdiff_t>(y) * loaded->pitch;
-            for (int x = 0; x < loaded->w; ++x, px += 4)
-                std::swap(px[0], px[2]);
+            auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(loaded->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * loaded->pitch);
+            // Two pixels at a time: red and blue change places, green and alpha stay.
+            int x = 0;
+            for (; x + 1 < loaded->w; x += 2) {
+                std::uint64_t p;
+                std::memcpy(&p, px + x, 8);
+                p = (p & 0xFF00FF00FF00FF00ull) | ((p >> 16) & 0x000000FF000000FFull) |
+                    ((p & 0x000000FF000000FFull) << 16);
+                std::memcpy(px + x, &p, 8);
+            }
+            for (; x < loaded->w; ++x) {
+                const Uint32 p = px[x];
+                px[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
         }
         SDL_Surface* view = ViewOf(loaded, 0, 0, loaded->w, loaded->h, format);
         if (view) {
@@ -223,10 +233,11 @@ void SdlRenderer::EachImage(const std::function<void(Image&)>& fn) {
 void SdlRenderer::FreeCopy(Copy& c) {
     for (auto& [key, t] : c.tinted)
         SDL_FreeSurface(t);
-    // The views first: the blending one may own the pixels.
+    // The views first: the blending one may own the pixels, or what it views may.
     SDL_FreeSurface(c.copy);
     SDL_FreeSurface(c.modulate);
     SDL_FreeSurface(c.blend);
+    SDL_FreeSurface(c.owner);
     c = Copy{};
 }
 
@@ -251,7 +262,11 @@ std::size_t SdlRenderer::heldBytes() {
 bool SdlRenderer::Holds(const SpriteAsset* sprite) const {
     if (!sprite->tiles.empty()) return BandsHeld(sprite) > 0;
     auto it = files_.find(sprite->sheet ? sprite->sheet->path : sprite->path);
-    return it != files_.end() && it->second.w > 0;
+    if (it != files_.end() && it->second.w > 0) return true;
+    // Or only a copy of it at the size drawn (scaled ahead, the file never decoded).
+    for (const auto& [key, copy] : scaled_)
+        if (sprite->sheet && std::get<0>(key) == sprite->sheet) return true;
+    return false;
 }
 
 std::size_t SdlRenderer::BandsHeld(const SpriteAsset* sprite) const {
@@ -282,7 +297,16 @@ void SdlRenderer::DropTurnedOf(const void* owner) {
 }
 
 void SdlRenderer::DropScaledOf(const void* owner) {
-    DropScaledIf([owner](const ScaleKey& k) { return std::get<0>(k) == owner; });
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (std::get<0>(it->first) == owner || it->second.viewOf == owner) {
+            scaledBytes_ -= it->second.bytes;
+            scaledLru_.erase(it->second.lru);
+            FreeCopy(it->second);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::DropScaledIf(const std::function<bool(const ScaleKey&)>& drop) {
@@ -361,27 +385,46 @@ SdlRenderer::Image* SdlRenderer::FileImage(const std::string& path, const Sprite
     return img.w > 0 ? &img : nullptr;
 }
 
-bool SdlRenderer::SpriteView(const SpriteAsset* sprite, View& v) {
-    // A sheet that cannot be read (logged once) leaves its sprites to their own files.
-    if (Image* img = sprite->sheet ? FileImage(sprite->sheet->path, sprite) : nullptr) {
-        v = {img,
-             sprite->sheetX - sprite->boxX,
-             sprite->sheetY - sprite->boxY,
-             sprite->pixelWidth,
-             sprite->pixelHeight,
-             sprite->boxX,
-             sprite->boxY,
-             sprite->boxW,
-             sprite->boxH,
-             sprite->opaque,
-             true,
-             true};
-        return true;
+bool SdlRenderer::SpriteView(const SpriteAsset* sprite, View& v, bool decode) {
+    if (const TextureSheet* sheet = sprite->sheet) {
+        auto it = files_.find(sheet->path);
+        const bool tried = it != files_.end();
+        // Left undecoded when not asked to (Decoded reads it): a kept or scaled-ahead copy of
+        // the sprite needs none of its pixels.
+        Image* img = tried    ? (it->second.w > 0 ? &it->second : nullptr)
+                     : decode ? FileImage(sheet->path, sprite)
+                              : nullptr;
+        if (img || (!tried && !decode)) {
+            v = {img,
+                 sprite->sheetX - sprite->boxX,
+                 sprite->sheetY - sprite->boxY,
+                 sprite->pixelWidth,
+                 sprite->pixelHeight,
+                 sprite->boxX,
+                 sprite->boxY,
+                 sprite->boxW,
+                 sprite->boxH,
+                 sprite->opaque,
+                 true,
+                 true,
+                 sheet,
+                 sprite};
+            return true;
+        }
+        // Still on its way (a browser fetches it): drawn once it is there.
+        if (!files_.count(sheet->path)) return false;
+        // A sheet that cannot be read (logged once) leaves its sprites to their own files.
     }
     Image* img = FileImage(sprite->path, sprite);
     if (!img) return false;
     v = {img, 0, 0, img->w, img->h, img->boxX, img->boxY, img->boxW, img->boxH, img->opaque};
+    v.sprite = sprite;
     return true;
+}
+
+SdlRenderer::Image* SdlRenderer::Decoded(View& v) {
+    if (!v.img && v.sheet) v.img = FileImage(v.sheet->path, v.sprite);
+    return v.img;
 }
 
 SdlRenderer::View SdlRenderer::Standalone(const SpriteAsset* sprite, const View& inSheet) {
@@ -553,11 +596,38 @@ SdlRenderer::Copy* SdlRenderer::Scaled(const void* owner, const SDL_Rect& src, i
     return result;
 }
 
-SdlRenderer::Copy* SdlRenderer::CopyOf(const View& v, const SDL_Rect& src, int dstW, int dstH) {
-    SDL_Surface* pixels = v.img->surface;
-    return Scaled(v.img, src, dstW, dstH, 0, [&]() -> Copy {
-        if (src.w == dstW && src.h == dstH)
-            return MakeCopy(ViewOf(pixels, src.x, src.y, src.w, src.h), false, v.opaque);
+SdlRenderer::Copy* SdlRenderer::CopyOf(View& v, const SDL_Rect& src, int dstW, int dstH) {
+    const void* owner = v.sheet ? static_cast<const void*>(v.sheet) : v.img;
+    return Scaled(owner, src, dstW, dstH, 0, [&]() -> Copy {
+        // Scaled ahead: the sprite's whole box at this size is in a file of its own.
+        if (v.sprite && src.x == v.boxX + v.offX && src.y == v.boxY + v.offY && src.w == v.boxW &&
+            src.h == v.boxH)
+            for (const SpriteCopy& ahead : v.sprite->scaled)
+                if (ahead.width == dstW && ahead.height == dstH && AssetReady(ahead.path)) {
+                    SDL_Surface* holder = nullptr;
+                    SDL_Surface* s = InFormat(IMG_Load(ahead.path.c_str()), copyFormat_, holder);
+                    if (s && s->w == dstW && s->h == dstH) {
+                        Copy c = MakeCopy(s, true, v.opaque);
+                        if (c.blend) {
+                            c.owner = holder;
+                            copiesMade_.push_back({v.sprite, dstW, dstH, -1, true});
+                            return c;
+                        }
+                    } else {
+                        Log::Error("cannot load " + ahead.path + ": " + IMG_GetError());
+                        if (s) SDL_FreeSurface(s);
+                    }
+                    if (holder) SDL_FreeSurface(holder);
+                }
+        Image* img = Decoded(v);
+        if (!img || !img->surface) return Copy{};
+        if (v.sprite) copiesMade_.push_back({v.sprite, dstW, dstH, -1, false});
+        SDL_Surface* pixels = img->surface;
+        if (src.w == dstW && src.h == dstH) {
+            Copy c = MakeCopy(ViewOf(pixels, src.x, src.y, src.w, src.h), false, v.opaque);
+            c.viewOf = img;
+            return c;
+        }
         SDL_Surface* out = NewSurface(dstW, dstH, copyFormat_);
         if (!out) return Copy{};
         SDL_Rect part = src;
@@ -636,11 +706,11 @@ void SdlRenderer::PlanCopy(Copy& c, int x, int y, SDL_Color color, const PixRect
     covers_.Add(core);
 }
 
-bool SdlRenderer::PlanSoftware(const View& v, const Quad& q, SDL_Color color, const PixRect& clip,
+bool SdlRenderer::PlanSoftware(View& v, const Quad& q, SDL_Color color, const PixRect& clip,
                                const SpriteAsset* sprite, Plan& plan) {
-    if (!v.img || !v.img->surface) return false;
     if (std::abs(q.angle) >= 0.01 || q.flip) {
         // A turned quad: its frame, kept for the next time it is turned as far.
+        if (!Decoded(v) || !v.img->surface) return false;
         if (!turnCache_ || plainDrawing || Tinted(color) || color.a != 255) return false;
         const View own = v.part && sprite ? Standalone(sprite, v) : v;
         SDL_Rect src;
@@ -664,13 +734,20 @@ bool SdlRenderer::PlanSoftware(const View& v, const Quad& q, SDL_Color color, co
         plan.count = blits_.size() - plan.first;
         return true;
     }
+    if (!v.img && !v.sheet) return false;
     plan.blits = true;
     plan.first = blits_.size();
     SDL_Rect src, dst;
     if (TrimToBox(q.sx, q.sy, q.sw, q.sh, q.dx, q.dy, q.dw, q.dh, v.boxX, v.boxY, v.boxW, v.boxH,
                   src, dst)) {
         const SDL_Rect inImage{src.x + v.offX, src.y + v.offY, src.w, src.h};
-        if (Copy* c = CopyOf(v, inImage, dst.w, dst.h)) PlanCopy(*c, dst.x, dst.y, color, clip);
+        Copy* c = CopyOf(v, inImage, dst.w, dst.h);
+        if (!c && v.sheet && !v.img && sprite && SpriteView(sprite, v, true) && !v.sheet) {
+            // Its sheet could not be read: its own file, as SpriteView falls back to.
+            plan.count = 0;
+            return PlanSoftware(v, q, color, clip, sprite, plan);
+        }
+        if (c) PlanCopy(*c, dst.x, dst.y, color, clip);
     }
     plan.count = blits_.size() - plan.first;
     return true;
@@ -988,7 +1065,28 @@ void SdlRenderer::DrawBands(const SpriteAsset* sprite, const Quad& q, SDL_Color 
          r0 += kScaledBandRows) {
         const int rows = std::min(kScaledBandRows, dst.h - r0);
         bands_[sprite].scaledDrawn.insert(1 + r0 / kScaledBandRows);
-        Copy* copy = Scaled(sprite, src, dst.w, dst.h, 1 + r0 / kScaledBandRows, [&]() -> Copy {
+        const int band = r0 / kScaledBandRows;
+        Copy* copy = Scaled(sprite, src, dst.w, dst.h, 1 + band, [&]() -> Copy {
+            // Scaled ahead at this size, band by band.
+            for (const SpriteCopy& ahead : sprite->scaled)
+                if (ahead.band == band && ahead.width == dst.w && ahead.height == dst.h &&
+                    src.x == sprite->boxX && src.y == sprite->boxY && src.w == sprite->boxW &&
+                    src.h == sprite->boxH && AssetReady(ahead.path)) {
+                    SDL_Surface* holder = nullptr;
+                    SDL_Surface* s = InFormat(IMG_Load(ahead.path.c_str()), copyFormat_, holder);
+                    if (s && s->w == dst.w && s->h == rows) {
+                        Copy made = MakeCopy(s, true, sprite->opaque);
+                        if (made.blend) {
+                            made.owner = holder;
+                            copiesMade_.push_back({sprite, dst.w, dst.h, band, true});
+                            return made;
+                        }
+                    } else if (s) {
+                        SDL_FreeSurface(s);
+                    }
+                    if (holder) SDL_FreeSurface(holder);
+                }
+            copiesMade_.push_back({sprite, dst.w, dst.h, band, false});
             SDL_Surface* out = NewSurface(dst.w, rows, copyFormat_);
             if (!out) return Copy{};
             StretchLinearRows(row, src.w, src.h, static_cast<Uint8*>(out->pixels), out->pitch,
@@ -1028,6 +1126,7 @@ void SdlRenderer::SettleBands() {
 void SdlRenderer::Render(const std::vector<DrawCommand>& commands, int screenW, int screenH) {
     lastAreas_.clear();
     lastCopies_ = {};
+    copiesMade_.clear();
     if (!software_) {
         SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
                                ToByte(clearColor.b), 255);
@@ -1042,6 +1141,7 @@ void SdlRenderer::RenderAreas(const std::vector<DrawCommand>& commands, int scre
                               const std::vector<PixelRect>& areas) {
     lastAreas_ = areas;
     lastCopies_ = {};
+    copiesMade_.clear();
     if (!software_) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, ToByte(clearColor.r), ToByte(clearColor.g),
@@ -1116,7 +1216,7 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
             else if (text)
                 v = {text,       0,          0,          text->w,    text->h,
                      text->boxX, text->boxY, text->boxW, text->boxH, text->opaque};
-            else if (!cmd.sprite || !SpriteView(cmd.sprite, v))
+            else if (!cmd.sprite || !SpriteView(cmd.sprite, v, !software_))
                 continue;
         }
         SDL_Rect view = screen;
@@ -1162,7 +1262,7 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
         // From the top down: each quad is planned knowing the cores drawn over it.
         const PixRect inArea = ToPix(whole);
         for (std::size_t i = items.size(); i-- > 0;) {
-            const Item& it = items[i];
+            Item& it = items[i];
             const PixRect clip = Intersect(ToPix(it.view), inArea);
             Plan& plan = plans_[i];
             if (!it.bands && PlanSoftware(it.v, it.q, it.color, clip, it.cmd->sprite, plan))
@@ -1206,7 +1306,7 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
     }
     bool targetClipped = true;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item& it = items[i];
+        Item& it = items[i];
         const Plan& plan = plans_[i];
         if (plan.hidden) continue;
         if (plan.blits) {
@@ -1228,7 +1328,7 @@ void SdlRenderer::DrawCommands(const std::vector<DrawCommand>& commands, int scr
         targetClipped = true;
         if (it.bands)
             DrawBands(it.cmd->sprite, it.q, it.color, it.view);
-        else
+        else if (Decoded(it.v))
             DrawScaledToo(
                 software_ && it.v.part && it.cmd->sprite ? Standalone(it.cmd->sprite, it.v) : it.v,
                 it.q, it.color);
@@ -1244,11 +1344,13 @@ void SdlRenderer::ReleaseSprites(const std::set<const SpriteAsset*>& gone,
     for (const SpriteAsset* s : gone) {
         if (live.count(s)) continue;
         const std::string& file = s->sheet ? s->sheet->path : s->path;
-        if (!keep.count(file))
+        if (!keep.count(file)) {
             if (auto it = files_.find(file); it != files_.end()) {
                 FreeImage(it->second);
                 files_.erase(it);
             }
+            if (s->sheet) DropScaledOf(s->sheet);
+        }
         if (auto it = standalone_.find(s); it != standalone_.end()) {
             FreeImage(it->second);
             standalone_.erase(it);

@@ -40,6 +40,8 @@ struct SDL_FPoint;
 
 namespace engine {
 
+struct TextureSheet;
+
 // The part of a 32-bit surface's rectangle (x, y, w, h) with any opacity, in the surface's
 // pixels (w 0 when all clear), and whether every pixel of the rectangle is opaque.
 struct VisibleBox {
@@ -52,6 +54,8 @@ SDL_Surface* LoadRgba(const std::string& path);
 
 class SdlRenderer final : public Renderer {
   public:
+    // A picture in bands is scaled this many rows of the result at a time.
+    static constexpr int kScaledBandRows = 128;
     // `target`: the surface a software renderer draws into, which it then fills itself; null
     // for a GPU (or for a software renderer left to draw everything through SDL_Renderer).
     explicit SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
@@ -83,6 +87,15 @@ class SdlRenderer final : public Renderer {
         std::size_t turned = 0;  // of them, turned quads from their kept frames
     };
     const CopyStats& lastCopies() const { return lastCopies_; }
+    // The copies of sprites made since the last Render or RenderAreas began: of which (its
+    // band of the result, for a picture in bands; else -1), at what size, and whether from a
+    // copy made ahead (tools/packed_textures.txt) rather than from its decoded file.
+    struct MadeCopy {
+        const SpriteAsset* sprite;
+        int width, height, band;
+        bool ahead;
+    };
+    const std::vector<MadeCopy>& copiesMade() const { return copiesMade_; }
 
     // What is held: decoded files (own, sheets, bands), and the scaled copies of the
     // software renderer with their pixels.
@@ -115,6 +128,10 @@ class SdlRenderer final : public Renderer {
         int offX = 0, offY = 0, w = 0, h = 0;
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
         bool opaque = false, part = false, ring = false;
+        // A sprite of a sheet not decoded yet (img null until it is needed): its copies
+        // are kept under the sheet, so a kept or scaled-ahead copy needs no decoding.
+        const TextureSheet* sheet = nullptr;
+        const SpriteAsset* sprite = nullptr;
     };
     // A copy: its owner (image or banded sprite), source rectangle, size, band.
     using ScaleKey = std::tuple<const void*, int, int, int, int, int, int, int>;
@@ -146,7 +163,9 @@ class SdlRenderer final : public Renderer {
         std::map<std::uint32_t, SDL_Surface*> tinted;
         std::size_t bytes = 0;
         std::list<ScaleKey>::iterator lru;
-        std::uint64_t frame = 0;  // the last drawing that used it
+        std::uint64_t frame = 0;        // the last drawing that used it
+        const Image* viewOf = nullptr;  // whose pixels it shows, when not its own
+        SDL_Surface* owner = nullptr;   // what holds the pixels `blend` views, if anything
     };
     // A turned quad as SDL_RenderCopyEx blends it: where it lies from the destination's
     // corner, and the pixels that blend to exactly the same.
@@ -171,7 +190,9 @@ class SdlRenderer final : public Renderer {
     };
 
     Image* FileImage(const std::string& path, const SpriteAsset* sprite);
-    bool SpriteView(const SpriteAsset* sprite, View& v);
+    // `decode` false: a sheet's sprite is viewed without decoding the sheet (Decoded does).
+    bool SpriteView(const SpriteAsset* sprite, View& v, bool decode = true);
+    Image* Decoded(View& v);
     View Standalone(const SpriteAsset* sprite, const View& inSheet);
     Image* TextImage(const DrawCommand& cmd);
     // `box`: the visible box when known without looking (w 0 when not).
@@ -182,7 +203,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* FullTexture(Image& img);
     void DrawScaledToo(const View& v, const Quad& q, SDL_Color color);
     // Plans the blits of a quad of `v` (false: it is drawn through SDL_Renderer instead).
-    bool PlanSoftware(const View& v, const Quad& q, SDL_Color color, const PixRect& clip,
+    bool PlanSoftware(View& v, const Quad& q, SDL_Color color, const PixRect& clip,
                       const SpriteAsset* sprite, Plan& plan);
     // What SDL_RenderCopyEx is given for a turned or mirrored quad; false: nothing shows.
     bool TurnGeometry(const View& v, const Quad& q, SDL_Rect& src, SDL_FRect& dst,
@@ -193,8 +214,9 @@ class SdlRenderer final : public Renderer {
     Turned* TurnedFrame(Image& img, const SDL_Rect& src, const SDL_FRect& dst,
                         const SDL_FPoint& centre, double angle, bool flip);
     void DropTurnedOf(const void* owner);  // null: all
-    // The copy of `src` of `v`'s image at dstW x dstH; null when it cannot be made.
-    Copy* CopyOf(const View& v, const SDL_Rect& src, int dstW, int dstH);
+    // The copy of `src` of `v`'s image at dstW x dstH (scaled ahead, or made now); null when
+    // it cannot be had.
+    Copy* CopyOf(View& v, const SDL_Rect& src, int dstW, int dstH);
     // Adds the blits that show `c` at (x, y) within `clip`, less what later cores hide, and
     // adds its core to them.
     void PlanCopy(Copy& c, int x, int y, SDL_Color color, const PixRect& clip);
@@ -244,6 +266,7 @@ class SdlRenderer final : public Renderer {
     std::vector<Plan> plans_;
     std::uint64_t frame_ = 0;
     CopyStats lastCopies_;
+    std::vector<MadeCopy> copiesMade_;
     // Turned frames, in steps of 1 / kTurnSteps degrees, and the target they are learnt on.
     static constexpr double kTurnSteps = 1;
     bool turnCache_ = false;
