@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/FirstFrame.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -150,8 +151,11 @@ void SdlWindow::SetPaused(Engine& engine, bool paused) {
 }
 
 void SdlWindow::Present() {
-    if (surfaceMode_) return PresentSurface();
-    SDL_RenderPresent(sdlRenderer_);
+    if (surfaceMode_)
+        PresentSurface();
+    else
+        SDL_RenderPresent(sdlRenderer_);
+    ReportFirstFrame();
 }
 
 void SdlWindow::OpenURL(const std::string& url) {
