@@ -43,7 +43,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     w->NoteWindowedSize();
     w->renderer_ = std::make_unique<SdlRenderer>(
         w->sdlRenderer_, w->surfaceMode_ ? SDL_GetWindowSurface(w->window_) : nullptr);
-    w->audio_ = std::make_unique<SdlAudio>();
+    // The sound device opens after the first frame is on the screen (Present).
+    w->audio_ = std::make_unique<SdlAudio>(false);
     return w;
 }
 
@@ -60,6 +61,7 @@ void SdlWindow::OutputSize(int& w, int& h) const {
 }
 
 bool SdlWindow::PollEvents(Engine& engine) {
+    audio_->Poll();
     // A new surface holds no picture yet.
     if (surfaceMode_ && FollowSurfaceSize()) engine.RequestFullFrame();
     int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -156,6 +158,7 @@ void SdlWindow::Present() {
     else
         SDL_RenderPresent(sdlRenderer_);
     ReportFirstFrame();
+    audio_->Open();
 }
 
 void SdlWindow::OpenURL(const std::string& url) {
