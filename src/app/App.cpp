@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AppRun.h"
 #include "app/AssetLookup.h"
 #include "app/Options.h"
 #include "app/Scene.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/WindowState.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -29,11 +31,19 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string DefaultDataDir() {
+#if defined(__EMSCRIPTEN__)
+    const std::string s = "/data";  // the page mounts the browser's storage there
+#elif defined(__linux__)
+    // SDL would take an empty HOME for the root folder.
+    std::string s = engine::UserDataFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                           "Fennick", "Fennick Solitaire");
+#else
     char* p = SDL_GetPrefPath("Fennick", "Fennick Solitaire");
     std::string s = p ? p : "";
     SDL_free(p);
     while (s.size() > 1 && s.back() == '/')
         s.pop_back();
+#endif
     return s.empty() ? std::string(".fennick-data") : s;
 }
 
@@ -80,12 +90,18 @@ class WindowHost final : public ScriptHost {
 // the window; the screen size is known before the scene is built.
 void ShowWindow(engine::Engine& e, engine::SdlWindow& w, const Options& opt,
                 const std::string& assets) {
+#ifdef __EMSCRIPTEN__
+    // The page is the window: the canvas fills it, whatever size was asked for.
+    (void)opt;
+    (void)assets;
+#else
     const engine::WindowState asked{opt.width, opt.height, false};
     if (opt.sizeGiven)
         w.Restore(asked, false);
     else
         w.Restore(engine::LoadWindowState(e.prefs(), asked), true);
     w.SetIcon(assets + "/Icons/128.png");
+#endif
     w.Show();
     int ow = 0, oh = 0;
     w.OutputSize(ow, oh);
@@ -94,8 +110,8 @@ void ShowWindow(engine::Engine& e, engine::SdlWindow& w, const Options& opt,
 
 }  // namespace
 
-int RunApp(int argc, const char* const* argv) {
-    Options opt;
+int OpenApp(int argc, const char* const* argv, AppRun& run) {
+    Options& opt = run.options;
     std::string err;
     if (!ParseOptions(argc, argv, opt, err)) {
         std::cerr << "fennick-solitaire: " << err << "\n" << UsageText();
@@ -127,7 +143,6 @@ int RunApp(int argc, const char* const* argv) {
         std::cerr << "pass --assets DIR or set FENNICK_ASSETS\n";
         return 1;
     }
-    std::vector<ScriptCommand> commands;
     if (!opt.script.empty()) {
         std::string text;
         std::error_code ec;
@@ -140,42 +155,40 @@ int RunApp(int argc, const char* const* argv) {
             std::cerr << "fennick-solitaire: cannot read the script " << opt.script << "\n";
             return 1;
         }
-        if (!ParseScript(text, commands, err)) {
+        if (!ParseScript(text, run.commands, err)) {
             std::cerr << err << "\n";
             return 1;
         }
     }
 
-    std::unique_ptr<engine::SdlWindow> window;
     engine::EngineConfig cfg;
     cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    // Two copies on one folder would each write their own stale view of the records.
-    engine::DataFolderLock lock;
-    switch (lock.Acquire(cfg.dataDir, err)) {
-        case engine::DataFolderLock::Result::Held:
-            break;
-        case engine::DataFolderLock::Result::HeldElsewhere: {
-            const std::string message =
-                "Another copy of Fennick Solitaire is already using the data folder " +
-                cfg.dataDir + ".\nClose that copy first, or pass another --data-dir.";
-            std::cerr << "fennick-solitaire: " << message << "\n";
-            if (!opt.headless)
-                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Fennick Solitaire",
-                                         message.c_str(), nullptr);
-            return 1;
-        }
-        case engine::DataFolderLock::Result::Unavailable:
-            std::cerr << "fennick-solitaire: " << err
-                      << "; going on without guarding the folder against a second copy\n";
-            break;
+    // Two copies on one folder would each write their own stale view of the records, so
+    // the game never runs without the folder's lock.
+    const auto held = run.lock.Acquire(cfg.dataDir, err);
+    if (held != engine::DataFolderLock::Result::Held) {
+        const std::string message =
+            held == engine::DataFolderLock::Result::HeldElsewhere
+                ? "Another copy of Fennick Solitaire is already using the data folder " +
+                      cfg.dataDir + ".\nClose that copy first, or pass another --data-dir."
+                : "Fennick Solitaire cannot use the data folder " + cfg.dataDir + ": " + err +
+                      ".\nPass another --data-dir.";
+        std::cerr << "fennick-solitaire: " << message << "\n";
+        if (!opt.headless)
+            SDL_ShowSimpleMessageBox(held == engine::DataFolderLock::Result::HeldElsewhere
+                                         ? SDL_MESSAGEBOX_INFORMATION
+                                         : SDL_MESSAGEBOX_ERROR,
+                                     "Fennick Solitaire", message.c_str(), nullptr);
+        return 1;
     }
+    if (!err.empty()) std::cerr << "fennick-solitaire: " << err << "\n";
     cfg.assetsDir = assets;
     cfg.screenWidth = opt.width;
     cfg.screenHeight = opt.height;
     cfg.seed = opt.seed;
     if (!opt.headless) {
-        window = engine::SdlWindow::Open("Fennick Solitaire", opt.width, opt.height, err);
-        if (!window) {
+        run.window = engine::SdlWindow::Open("Fennick Solitaire", opt.width, opt.height, err);
+        if (!run.window) {
             std::cerr
                 << "fennick-solitaire: cannot open a window: " << err
                 << "\nIs there a display? To run without one, use --headless --script FILE.\n";
@@ -185,38 +198,58 @@ int RunApp(int argc, const char* const* argv) {
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
     }
     if (opt.dpi > 0) cfg.dpi = opt.dpi;
-    int status = 0;
-    {
-        engine::Engine e(cfg);
-        if (window) {
-            e.SetPlatformHooks(window.get());
-            e.SetRenderer(&window->renderer());
-            e.audio().SetDevice(&window->audio());
-            ShowWindow(e, *window, opt, assets);
-        }
-        engine::Log::Debug("assets: " + assets);
-        std::unique_ptr<ScriptHost> host;
-        if (window)
-            host = std::make_unique<WindowHost>(e, *window, opt.fps);
-        else
-            host = std::make_unique<HeadlessHost>(e);
-        BuildScene(true);
-        if (opt.deal) GamePage::RequestDeal(*opt.deal);
-        if (!opt.script.empty()) {
-            if (!RunScript(commands, *host, err)) {
-                std::cerr << err << "\n";
-                status = 1;
-            }
-        } else {
-            engine::RunWindowLoop(e, *window, {opt.fps, -1});
-        }
+    run.engine = std::make_unique<engine::Engine>(cfg);
+    engine::Engine& e = *run.engine;
+    if (run.window) {
+        e.SetPlatformHooks(run.window.get());
+        e.SetRenderer(&run.window->renderer());
+        e.audio().SetDevice(&run.window->audio());
+        ShowWindow(e, *run.window, opt, assets);
+    }
+    engine::Log::Debug("assets: " + assets);
+    if (run.window)
+        run.host = std::make_unique<WindowHost>(e, *run.window, opt.fps);
+    else
+        run.host = std::make_unique<HeadlessHost>(e);
+    BuildScene(true);
+    if (opt.deal) GamePage::RequestDeal(*opt.deal);
+    return -1;
+}
+
+void CloseApp(AppRun& run) {
+    if (run.engine) {
+        engine::Engine& e = *run.engine;
         // The window's last size reaches the disk even when the game saved nothing after it.
-        if (window) e.prefs().Flush();
+        if (run.window) e.prefs().Flush();
         e.audio().SetDevice(nullptr);
         e.SetRenderer(nullptr);
         e.SetPlatformHooks(nullptr);
     }
-    window.reset();
+    run.host.reset();
+    run.engine.reset();
+    run.window.reset();
     SDL_Quit();
+}
+
+AppRun::AppRun() = default;
+AppRun::~AppRun() = default;
+
+#ifndef __EMSCRIPTEN__
+int RunApp(int argc, const char* const* argv) {
+    AppRun run;
+    const int opened = OpenApp(argc, argv, run);
+    if (opened >= 0) return opened;
+    int status = 0;
+    if (!run.options.script.empty()) {
+        std::string err;
+        if (!RunScript(run.commands, *run.host, err)) {
+            std::cerr << err << "\n";
+            status = 1;
+        }
+    } else {
+        engine::RunWindowLoop(*run.engine, *run.window, {run.options.fps, -1});
+    }
+    CloseApp(run);
     return status;
 }
+#endif

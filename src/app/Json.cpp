@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Numbers.h"
+
 void JsonWriter::Separate() {
     if (afterKey_) {
         afterKey_ = false;
@@ -58,7 +60,7 @@ JsonWriter& JsonWriter::Number(double v) {
     // Shortest text that reads back as the same float: stable across runs.
     char buf[64];
     const float f = static_cast<float>(v);
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = engine::ToCharsShortest(buf, buf + sizeof buf, f);
     out_.append(buf, res.ptr);
     return *this;
 }

@@ -9,6 +9,7 @@
 
 #include "app/Dump.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Numbers.h"
 #include "engine/ui/UIRoot.h"
 
 namespace {
@@ -43,7 +44,7 @@ const std::map<std::string, Spec>& Specs() {
 
 bool ParseNumber(const std::string& s, double& v) {
     const char* e = s.data() + s.size();
-    auto r = std::from_chars(s.data(), e, v);
+    auto r = engine::FromCharsGeneral(s.data(), e, v);
     return r.ec == std::errc{} && r.ptr == e && std::isfinite(v);
 }
 

@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/Numbers.h"
+
 namespace {
 
 std::string Shortest(double v, bool isFloat) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
     char buf[64];
-    const auto r = isFloat ? std::to_chars(buf, buf + sizeof buf, static_cast<float>(v))
-                           : std::to_chars(buf, buf + sizeof buf, v);
+    const auto r = isFloat ? engine::ToCharsShortest(buf, buf + sizeof buf, static_cast<float>(v))
+                           : engine::ToCharsShortest(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 

@@ -46,7 +46,7 @@ std::string Write(const std::string& path, const std::string& text) {
 
 // The binary, headless on `data`, running `script`; its stderr goes to `err`.
 pid_t Spawn(const std::string& data, const std::string& script, const std::string& err,
-            int seed = 5) {
+            int seed = 5, const std::vector<std::string>& env = {}) {
     // FENNICK_BINARY may start with an emulator's command line (a cross build's tests).
     std::vector<std::string> args;
     std::istringstream words(FENNICK_BINARY);
@@ -64,6 +64,10 @@ pid_t Spawn(const std::string& data, const std::string& script, const std::strin
         if (fd >= 0) dup2(fd, 2);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& e : env) {
+            const auto eq = e.find('=');
+            setenv(e.substr(0, eq).c_str(), e.substr(eq + 1).c_str(), 1);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -153,6 +157,11 @@ std::string PlayAndSaveScript(int games) {
     return s + "quit\n";
 }
 
+// The first launch: past the help, through a first game and its tip, saved and left.
+constexpr const char* kFirstSession =
+    "wait 0.3\ntap 0 -134\nwait 0.3\ntap 0 -81\nwait 0.3\ntap 42 155\n"
+    "wait 0.3\ntap 0 0\nwait 4.5\nback\nwait 0.3\ntap 6 -98\nwait 0.3\nquit\n";
+
 bool Sanitized() {
 #if defined(__SANITIZE_ADDRESS__)
     return true;
@@ -163,48 +172,77 @@ bool Sanitized() {
 
 }  // namespace
 
+// Whatever stands at the lock file's path (nothing, a folder, a link to nowhere), a second
+// copy on the data folder exits at once.
 TEST(RecordSafety, ASecondCopyOnTheSameDataFolderExitsAtOnceWithAMessage) {
-    const std::string out = MakeTempDir("fennick-copies");
-    const std::string data = out + "/data";
-    const std::string hold = out + "/hold";
-    ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
-    // The first copy stops at its second dump until the test reads the pipe.
-    const pid_t first =
-        Spawn(data,
-              Write(out + "/first.script",
-                    "wait 0.2\ndump " + out + "/ready.json\ndump " + hold + "\nquit\n"),
-              out + "/first.err");
-    const auto end = Clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(out + "/ready.json") && Clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(fs::exists(out + "/ready.json")) << Read(out + "/first.err");
-    const auto before = StoredRows(data);
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& lockFile);
+    };
+    const Case cases[] = {
+        {"nothing at the lock file's path", [](const std::string&) {}},
+        {"a folder at the lock file's path",
+         [](const std::string& f) { fs::create_directories(f + "/x"); }},
+        {"a link to nowhere at the lock file's path",
+         [](const std::string& f) { fs::create_symlink(f + ".target", f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = MakeTempDir("fennick-copies");
+        const std::string data = out + "/data";
+        const std::string hold = out + "/hold";
+        fs::create_directories(data);
+        const std::string lockFile = data + "/fennick-solitaire.lock";
+        c.make(lockFile);
+        ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
+        // The first copy stops at its second dump until the test reads the pipe.
+        const pid_t first =
+            Spawn(data,
+                  Write(out + "/first.script",
+                        "wait 0.2\ndump " + out + "/ready.json\ndump " + hold + "\nquit\n"),
+                  out + "/first.err");
+        const auto end = Clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(out + "/ready.json") && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(fs::exists(out + "/ready.json")) << Read(out + "/first.err");
+        const auto before = StoredRows(data);
 
-    const std::string quit = Write(out + "/second.script", "tap 0 -134\nwait 0.2\nquit\n");
-    EXPECT_EQ(RunBinary(data, quit, out + "/second.err"), 1);
-    const std::string err = Read(out + "/second.err");
-    EXPECT_NE(
-        err.find("Another copy of Fennick Solitaire is already using the data folder " + data),
-        std::string::npos)
-        << err;
-    EXPECT_EQ(StoredRows(data), before) << "the second copy wrote nothing";
+        const std::string quit = Write(out + "/second.script", "tap 0 -134\nwait 0.2\nquit\n");
+        EXPECT_EQ(RunBinary(data, quit, out + "/second.err"), 1);
+        const std::string err = Read(out + "/second.err");
+        EXPECT_NE(
+            err.find("Another copy of Fennick Solitaire is already using the data folder " + data),
+            std::string::npos)
+            << err;
+        EXPECT_EQ(StoredRows(data), before) << "the second copy wrote nothing";
 
-    // Let the first copy go on: it writes its dump into the pipe, quits normally, and then
-    // a copy may start again.
-    const int pipe = open(hold.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(pipe, 0);
-    char buf[4096];
-    bool got = false;
-    while (Clock::now() < end) {
-        const ssize_t n = read(pipe, buf, sizeof buf);
-        if (n > 0) got = true;
-        if (n == 0 && got) break;  // the writer closed it
-        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Let the first copy go on: it writes its dump into the pipe, quits normally, and
+        // then a copy may start again.
+        const int pipe = open(hold.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(pipe, 0);
+        char buf[4096];
+        bool got = false;
+        while (Clock::now() < end) {
+            const ssize_t n = read(pipe, buf, sizeof buf);
+            if (n > 0) got = true;
+            if (n == 0 && got) break;  // the writer closed it
+            if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        close(pipe);
+        EXPECT_TRUE(got);
+        EXPECT_EQ(Wait(first), 0) << Read(out + "/first.err");
+        EXPECT_EQ(RunBinary(data, quit, out + "/third.err"), 0) << Read(out + "/third.err");
+        EXPECT_FALSE(fs::exists(lockFile + ".target")) << "nothing was made through the link";
+        fs::remove_all(out);
     }
-    close(pipe);
-    EXPECT_TRUE(got);
-    EXPECT_EQ(Wait(first), 0) << Read(out + "/first.err");
-    EXPECT_EQ(RunBinary(data, quit, out + "/third.err"), 0) << Read(out + "/third.err");
+}
+
+TEST(RecordSafety, ADataFolderThatCannotBeLockedIsNotRunUnguarded) {
+    const std::string out = MakeTempDir("fennick-copies");
+    const std::string data = Write(out + "/a-file", "") + "/data";
+    EXPECT_EQ(RunBinary(data, Write(out + "/quit.script", "quit\n"), out + "/err"), 1);
+    const std::string err = Read(out + "/err");
+    EXPECT_NE(err.find("cannot use the data folder " + data), std::string::npos) << err;
     fs::remove_all(out);
 }
 
@@ -224,15 +262,7 @@ TEST(RecordSafety, RandomKillsWhilePlayingAndSavingNeverLoseARecord) {
     const std::string err = out + "/stderr";
     const std::string check = Write(out + "/check.script", "dump " + out + "/check.json\nquit\n");
     const std::string play = Write(out + "/play.script", PlayAndSaveScript(12));
-    // The first launch: past the help, through a first game and its tip, saved and left.
-    ASSERT_EQ(
-        RunBinary(data,
-                  Write(out + "/setup.script",
-                        "wait 0.3\ntap 0 -134\nwait 0.3\ntap 0 -81\nwait 0.3\ntap 42 155\n"
-                        "wait 0.3\ntap 0 0\nwait 4.5\nback\nwait 0.3\ntap 6 -98\nwait 0.3\nquit\n"),
-                  err),
-        0)
-        << Read(err);
+    ASSERT_EQ(RunBinary(data, Write(out + "/setup.script", kFirstSession), err), 0) << Read(err);
     const auto first = Counts::Of(StoredRows(data));
     ASSERT_TRUE(first);
     Counts last = *first;
@@ -272,5 +302,67 @@ TEST(RecordSafety, RandomKillsWhilePlayingAndSavingNeverLoseARecord) {
     EXPECT_GT(last.Played(), first->Played()) << "the sessions played games";
     std::cout << killed << " of " << runs << " runs killed, " << inTransaction
               << " of them inside a write transaction\n";
+    fs::remove_all(out);
+}
+
+// A damaged store (its rows in a table of another shape, a journal beside it) is recovered
+// at start, and the process is killed at each step of that recovery in turn: every next
+// start finds every record, the counts no lower and the saved game there to be continued.
+TEST(RecordSafety, AKillAtAnyStepOfARecoveryAtStartNeverLosesARecord) {
+    const std::string out = MakeMemoryTempDir("fennick-recovery");
+    const std::string data = out + "/data";
+    const std::string err = out + "/stderr";
+    ASSERT_EQ(RunBinary(data, Write(out + "/setup.script", kFirstSession), err), 0) << Read(err);
+    const auto rows = StoredRows(data);
+    const auto stored = Counts::Of(rows);
+    ASSERT_TRUE(stored);
+    ASSERT_TRUE(Record<GameData>(rows)->IsContinue);
+
+    const std::string damaged = out + "/damaged.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(damaged.c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(key TEXT, value TEXT)", nullptr, nullptr, nullptr);
+        for (const auto& [key, value] : rows) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "INSERT INTO prefs VALUES(?1, ?2)", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    const std::string check =
+        Write(out + "/check.script", "wait 0.1\ndump " + out + "/check.json\nquit\n");
+    // Every step in a release build; every third under the sanitizers or an emulator, whose
+    // starts are slow.
+    const bool emulated = std::string(FENNICK_BINARY).find(' ') != std::string::npos;
+    const int stride = Sanitized() || emulated ? 3 : 1;
+    int reached = 0;
+    for (int k = 1;; k += stride) {
+        SCOPED_TRACE("killed at step " + std::to_string(k));
+        ASSERT_LT(k, 500) << "the recovery ends";
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::copy_file(damaged, data + "/prefs.sqlite3");
+        Write(data + "/prefs.sqlite3-journal", std::string(512, '\0'));
+        const int status = Wait(
+            Spawn(data, check, err, 5, {"FENNICK_TEST_KILL_IN_RECOVERY=" + std::to_string(k)}));
+        if (status == 0) break;
+        ASSERT_EQ(status, -1) << "killed, not failed: " << Read(err);
+        reached = k;
+
+        ASSERT_EQ(RunBinary(data, check, err), 0) << Read(err);
+        const auto now = Counts::Of(StoredRows(data));
+        ASSERT_TRUE(now) << "every record is there and reads";
+        EXPECT_TRUE(now->NotBelow(*stored)) << Describe(*stored) << "-> " << Describe(*now);
+        EXPECT_TRUE(Record<GameData>(StoredRows(data))->IsContinue) << "the saved game is there";
+        const std::string dump = Read(out + "/check.json");
+        EXPECT_NE(dump.find("\"page\":\"HomePage\""), std::string::npos)
+            << "the home page, not the first-launch help: " << dump.substr(0, 400);
+    }
+    std::cout << "killed at " << reached << " steps inside the recovery (every " << stride << ")\n";
+    EXPECT_GE(reached, 8) << "the kills reached into the recovery";
     fs::remove_all(out);
 }

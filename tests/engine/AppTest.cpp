@@ -225,22 +225,37 @@ TEST(Binary, AHeadlessRunLeavesTheThreeRecordsScrambledInThePreferenceStore) {
     fs::remove_all(dir);
 }
 
+// An empty HOME is no home: the records go where they go without one, never under /.local.
+TEST(Binary, AnEmptyHomeIsNoHome) {
+    const std::string dir = MakeTempDir("fennick-bin");
+    const std::string s = WriteScript(dir, "wait 0.1\nquit\n");
+    const RunResult r =
+        Binary("--headless --script " + s, "cd " + dir + " && env -u XDG_DATA_HOME HOME=");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir + "/.fennick-data/prefs.sqlite3"));
+    fs::remove_all(dir);
+}
+
 // Under a display (Xvfb) the window opens and shows the scene, drawn into the window's
 // surface as a machine without a GPU does, and with GL when asked for (Mesa draws that on
-// the CPU here). The X and D-Bus client libraries keep a few allocations until exit, so leak
-// reports are off for these runs.
+// the CPU here). A sanitizer build checks the first run for leaks, with libdbus's buffer
+// kept until exit suppressed; the GL run's are off, as Mesa's driver is unloaded before the
+// check, so its leaks cannot be told from anyone's.
 TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
-    for (const char* driver : {"", "SDL_RENDER_DRIVER=opengl "}) {
+    const std::string leaks =
+        std::string("LSAN_OPTIONS=suppressions=") + FENNICK_LSAN_SUPPRESSIONS + " ";
+    for (const std::string& driver :
+         {leaks, std::string("SDL_RENDER_DRIVER=opengl ASAN_OPTIONS=detect_leaks=0 ")}) {
         SCOPED_TRACE(driver);
         const std::string dir = MakeTempDir("fennick-bin");
         const std::string shot = dir + "/window.png";
         // The player's own loop runs a while before the picture is read back.
         const std::string s = WriteScript(dir, "wait 1\nidle 0.5\nscreenshot " + shot + "\nquit\n");
         const RunResult r = Binary("--data-dir " + dir + "/data --script " + s,
-                                   std::string("env -u SDL_VIDEODRIVER ") + driver +
-                                       "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 "
-                                       "xvfb-run -a -s '-screen 0 1280x720x24'");
+                                   "env -u SDL_VIDEODRIVER " + driver +
+                                       "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+                                       "1280x720x24'");
         ASSERT_EQ(r.status, 0) << r.err;
         SDL_Surface* png = IMG_Load(shot.c_str());
         ASSERT_NE(png, nullptr);

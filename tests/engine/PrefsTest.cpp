@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -18,6 +22,7 @@
 #include "data/PlayerData.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/StoreFiles.h"
 #include "support/HeadlessApp.h"
 #include "table/GamePage.h"
 
@@ -36,8 +41,11 @@ namespace {
 using Rows = std::map<std::string, std::string>;
 
 struct TempDb {
-    std::string dir = MakeTempDir("fennick-prefs");
+    std::string dir;
     std::string path = dir + "/prefs.sqlite3";
+    // `memory`: on a memory disk where there is one.
+    explicit TempDb(bool memory = false)
+        : dir(memory ? MakeMemoryTempDir("fennick-prefs") : MakeTempDir("fennick-prefs")) {}
     ~TempDb() {
         std::error_code ec;
         fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -360,6 +368,282 @@ TEST_F(PrefsTest, AnUnusableFileIsMovedAsideSalvagedAndSavingWorksAgain) {
 
 namespace {
 
+// Reads of the store file fail as a failing disk's do (EIO) while `fails` says so.
+struct ReadFaults {
+    explicit ReadFaults(std::function<bool(long long offset)> fails) {
+        engine::store_files::SetReadFault(
+            [fails = std::move(fails)](const std::string& path, long long offset) {
+                return path.ends_with("/prefs.sqlite3") && fails(offset);
+            });
+    }
+    ~ReadFaults() { engine::store_files::SetReadFault(nullptr); }
+    ReadFaults(const ReadFaults&) = delete;
+    ReadFaults& operator=(const ReadFaults&) = delete;
+};
+
+// Every file of `dir` and its bytes (a link as "-> target", a folder as "<folder>").
+Rows Folder(const std::string& dir) {
+    Rows out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_symlink())
+            out[name] = "-> " + fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[name] = "<folder>";
+        else
+            out[name] = Bytes(e.path().string());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PrefsTest, AReadErrorIsNotDamageTheStoreStaysWhereItIs) {
+    const Rows rows = BigRows();
+    struct Case {
+        const char* what;
+        std::function<bool(long long offset)> (*fails)();
+        bool lasting;
+    };
+    const Case cases[] = {
+        {"three failing reads, then none",
+         [] {
+             return std::function<bool(long long)>([n = 0](long long) mutable { return n++ < 3; });
+         },
+         false},
+        {"one page that fails four times",
+         [] {
+             return std::function<bool(long long)>([n = 0](long long offset) mutable {
+                 return offset == 4 * 4096 && n++ < engine::store_files::kReadAttempts - 1;
+             });
+         },
+         false},
+        {"every read fails",
+         [] { return std::function<bool(long long)>([](long long) { return true; }); }, true},
+        {"a page in the middle of the table fails for good",
+         [] {
+             return std::function<bool(long long)>(
+                 [](long long offset) { return offset == 8 * 4096; });
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Log::Clear();
+        TempDb t;
+        MakeFile(t.path, rows);
+        const Rows before = Folder(t.dir);
+        {
+            ReadFaults faults(c.fails());
+            PrefStore s(t.path);
+            if (c.lasting) {
+                EXPECT_THAT(Errors(), ElementsAre(AllOf(HasSubstr("cannot read " + t.path),
+                                                        HasSubstr("a read error that lasted"),
+                                                        HasSubstr("writes nothing"))));
+                for (const auto& [k, v] : rows)
+                    EXPECT_FALSE(s.HasKey(k)) << "it runs on defaults: " << k;
+            } else {
+                EXPECT_THAT(Errors(), IsEmpty());
+                for (const auto& [k, v] : rows)
+                    EXPECT_EQ(s.GetString(k), v) << k;
+            }
+            EXPECT_EQ(Folder(t.dir), before) << "nothing moved aside";
+            if (c.lasting) {
+                s.SetString("k1", "defaults");
+                s.SetString("new", "1");
+                s.DeleteKey("k2");
+                EXPECT_TRUE(s.Flush());
+                EXPECT_EQ(Folder(t.dir), before) << "nothing written in this session";
+                EXPECT_THAT(Errors(), SizeIs(1));
+            }
+        }
+        engine::Log::Clear();
+        PrefStore next(t.path);
+        EXPECT_EQ(next.GetString("k1"), rows.at("k1"));
+        EXPECT_EQ(next.GetString("k5"), rows.at("k5"));
+        EXPECT_THAT(Errors(), IsEmpty());
+    }
+}
+
+TEST_F(PrefsTest, TheStoreNeverWritesThroughALinkItDidNotMake) {
+    const Rows rows = {{"CommonSetting", "c"}, {"PlayerData", "p"}};
+    struct Case {
+        const char* what;
+        const char* link;    // the name in the data folder that is a link
+        bool targetIsStore;  // else the link dangles
+        const char* logged;
+    };
+    for (const Case& c : {
+             Case{"a dangling link for the store", "prefs.sqlite3", false, "it is a link"},
+             Case{"a link to a store elsewhere", "prefs.sqlite3", true, "it is a link"},
+             Case{"a dangling link for the journal", "prefs.sqlite3-journal", false,
+                  "was not a file (a link)"},
+         }) {
+        SCOPED_TRACE(c.what);
+        engine::Log::Clear();
+        TempDb t;
+        const std::string elsewhere = MakeTempDir("fennick-elsewhere");
+        const std::string target = elsewhere + "/target";
+        const bool storeIsLink = std::string(c.link) == "prefs.sqlite3";
+        if (c.targetIsStore) MakeFile(target, rows);
+        if (!storeIsLink) MakeFile(t.path, rows);
+        fs::create_symlink(target, t.dir + "/" + c.link);
+        const Rows outside = Folder(elsewhere);
+        {
+            PrefStore s(t.path);
+            EXPECT_THAT(Errors(), Contains(HasSubstr(c.logged)));
+            if (c.targetIsStore || !storeIsLink) {
+                EXPECT_EQ(s.GetString("PlayerData"), "p");
+                EXPECT_EQ(s.GetString("CommonSetting"), "c");
+            }
+            s.SetString("PlayerData", "p2");
+            EXPECT_TRUE(s.Flush());
+        }
+        EXPECT_EQ(Folder(elsewhere), outside) << "nothing created or changed outside";
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(t.path)));
+        EXPECT_EQ(ReadRaw(t.path, "PlayerData"), "p2");
+        // The link is kept as it was, under a name beside the store.
+        int links = 0;
+        for (const auto& [name, what] : Folder(t.dir))
+            links += what == "-> " + target && name.find(".damaged-") != std::string::npos;
+        EXPECT_EQ(links, 1);
+        engine::Log::Clear();
+        PrefStore next(t.path);
+        EXPECT_EQ(next.GetString("PlayerData"), "p2");
+        EXPECT_THAT(Errors(), IsEmpty());
+        fs::remove_all(elsewhere);
+    }
+}
+
+// A link the player made on the way to the folder (a home folder on another disk) is theirs
+// to make: the store lives there as anywhere.
+TEST_F(PrefsTest, AFolderReachedThroughALinkKeepsItsStore) {
+    TempDb t;
+    const std::string link = t.dir + "/link";
+    fs::create_directories(t.dir + "/real");
+    fs::create_directory_symlink(t.dir + "/real", link);
+    {
+        PrefStore s(link + "/prefs.sqlite3");
+        s.SetString("PlayerData", "41 played");
+        EXPECT_TRUE(s.Flush());
+    }
+    PrefStore next(link + "/prefs.sqlite3");
+    EXPECT_EQ(next.GetString("PlayerData"), "41 played");
+    EXPECT_EQ(ReadRaw(t.dir + "/real/prefs.sqlite3", "PlayerData"), "41 played");
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(PrefsTest, AJournalThatIsAFolderIsMovedAsideAndTheRecordsRead) {
+    TempDb t;
+    MakeFile(t.path, {{"PlayerData", "41 played"}});
+    fs::create_directories(t.path + "-journal/x");
+    {
+        PrefStore s(t.path);
+        EXPECT_EQ(s.GetString("PlayerData"), "41 played");
+        ASSERT_THAT(Errors(),
+                    ElementsAre(AllOf(HasSubstr(t.path + "-journal was not a file"),
+                                      HasSubstr("moved it to " + t.path + "-journal.damaged-"))));
+        s.SetString("PlayerData", "42 played");
+        EXPECT_TRUE(s.Flush());
+    }
+    EXPECT_EQ(ReadRaw(t.path, "PlayerData"), "42 played");
+    int aside = 0;
+    for (const auto& [name, what] : Folder(t.dir))
+        aside += name.rfind("prefs.sqlite3-journal.damaged-", 0) == 0 && what == "<folder>";
+    EXPECT_EQ(aside, 1);
+}
+
+// The process killed at each step of a recovery in turn, the recovery at start and the one
+// a flush runs into: after every kill the next start has every row the damaged file still
+// gave, and the damaged file itself is kept byte for byte.
+TEST_F(PrefsTest, AKillAtAnyStepOfARecoveryCostsNoRow) {
+    const Rows rows = {{"CommonSetting", "c"}, {"GameData", "g"}, {"PlayerData", "p"}};
+    struct Case {
+        const char* what;
+        // The file as the session finds it at start ...
+        void (*make)(const std::string& path, const Rows& rows);
+        // ... and the damage it meets at its flush (null: the file is damaged at start).
+        void (*spoil)(const std::string& path);
+        bool copies;  // the damaged file is kept as a copy, not a hard link
+    };
+    const auto wrongShape = [](const std::string& p, const Rows& r) {
+        MakeFile(p, r, "CREATE TABLE prefs(key TEXT, value TEXT)");
+    };
+    // The key index's page ruined in place: the table still reads, an upsert does not.
+    const auto ruinIndex = [](const std::string& p) {
+        Overwrite(p, 2 * 4096, std::string(4096, '\xff'));
+        Overwrite(p, 24, "\x7f\x7f\x7f\x7f");  // the change counter: no cached page is trusted
+    };
+    const Case cases[] = {
+        {"a table of the wrong shape at start", wrongShape, nullptr, false},
+        {"a table of the wrong shape at start, kept as a copy", wrongShape, nullptr, true},
+        {"a table of the wrong shape with a journal beside it, at start",
+         [](const std::string& p, const Rows& r) {
+             MakeFile(p, r, "CREATE TABLE prefs(key TEXT, value TEXT)");
+             std::ofstream(p + "-journal", std::ios::binary) << std::string(512, '\0');
+         },
+         nullptr, false},
+        {"a damaged index found by a flush",
+         [](const std::string& p, const Rows& r) { MakeFile(p, r); }, ruinIndex, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged;
+        {
+            TempDb reference(true);
+            c.make(reference.path, rows);
+            if (c.spoil) c.spoil(reference.path);
+            damaged = Bytes(reference.path);
+        }
+        int steps = 0;
+        for (int k = 1;; ++k) {
+            SCOPED_TRACE("killed at step " + std::to_string(k));
+            TempDb t(true);
+            c.make(t.path, rows);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                engine::Log::SetEcho(false);
+                engine::store_files::KillAtStep(k);
+                engine::store_files::KeepCopies(c.copies);
+                PrefStore s(t.path);
+                if (c.spoil) c.spoil(t.path);
+                s.SetString("PlayerData", "p2");
+                s.Flush();
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+            bool kept = false;
+            for (const auto& [name, bytes] : Folder(t.dir))
+                kept = kept || (!name.ends_with("-journal") && bytes == damaged);
+            EXPECT_TRUE(kept) << "the damaged file is in the folder as it was";
+
+            engine::Log::Clear();
+            {
+                PrefStore next(t.path);
+                EXPECT_EQ(next.GetString("CommonSetting"), "c");
+                EXPECT_EQ(next.GetString("GameData"), "g");
+                if (killed)
+                    EXPECT_THAT(next.GetString("PlayerData"), ::testing::AnyOf("p", "p2"));
+                else
+                    EXPECT_EQ(next.GetString("PlayerData"), "p2");
+            }
+            for (const auto& [name, bytes] : Folder(t.dir))
+                EXPECT_TRUE(name.find(".recovering") == std::string::npos &&
+                            name.find(".copying") == std::string::npos)
+                    << name << " is left over";
+            if (!killed) break;
+            steps = k;
+        }
+        std::cout << c.what << ": " << steps << " kill points\n";
+        EXPECT_GE(steps, 8) << "the kills reached into the recovery";
+    }
+}
+
+namespace {
+
 // A small tmpfs of its own, where the test can mount one (root with the right to mount).
 struct SmallDisk {
     std::string dir = MakeTempDir("fennick-disk");
@@ -452,10 +736,28 @@ TEST_F(PrefsTest, ValuesAboveTheBoundAreRefusedOnReadingAndOnSetting) {
     EXPECT_EQ(ReadRaw(t.path, "big"), "b");
 }
 
-// The whole app on a store another process holds locked while it starts: the records of
+// The whole app on a store it cannot read while it starts (another process holds it
+// locked, or the disk fails every read), readable again by its first save: the records of
 // the last session survive its saves, and the next start finds them.
-TEST_F(PrefsTest, TheAppStartedOnALockedStoreLeavesTheLastSessionsRecordsAlone) {
-    TempDb t;
+TEST_F(PrefsTest, TheAppStartedOnAStoreItCannotReadLeavesTheLastSessionsRecordsAlone) {
+    struct Case {
+        const char* what;
+        // Spoils the store until the returned object is destroyed.
+        std::shared_ptr<void> (*spoil)(const std::string& path);
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"locked by another process",
+         [](const std::string& path) -> std::shared_ptr<void> {
+             return std::make_shared<Locker>(path);
+         },
+         "not written in this session"},
+        {"every read failing",
+         [](const std::string&) -> std::shared_ptr<void> {
+             return std::make_shared<ReadFaults>([](long long) { return true; });
+         },
+         "writes nothing in this session"},
+    };
     auto play = [](HeadlessApp& app) {
         GameData::Instance().playMode = 1;
         GameData::Instance().IsContinue = false;
@@ -464,34 +766,39 @@ TEST_F(PrefsTest, TheAppStartedOnALockedStoreLeavesTheLastSessionsRecordsAlone) 
         app.Pause();
         app.Quit();
     };
-    {
-        GameLaunch last;
-        last.dataDir = t.dir;
-        auto app = LaunchGame(last);
-        PlayerData::Instance().OnePairPlayCounts = 41;
-        PlayerData::Instance().OnePairWonCounts = 17;
-        play(*app);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDb t;
+        {
+            GameLaunch last;
+            last.dataDir = t.dir;
+            auto app = LaunchGame(last);
+            PlayerData::Instance().OnePairPlayCounts = 41;
+            PlayerData::Instance().OnePairWonCounts = 17;
+            play(*app);
+        }
+        const Rows before = ReadAllRaw(t.path);
+        ASSERT_THAT(before, SizeIs(3));
+        {
+            std::shared_ptr<void> spoiled = c.spoil(t.path);
+            HeadlessApp::Options o;
+            o.dataDir = t.dir;
+            o.prefsBusyTimeoutMs = 50;
+            HeadlessApp app(o);
+            app.RunFrames(1);
+            spoiled.reset();
+            EXPECT_EQ(PlayerData::Instance().OnePairPlayCounts, 0) << "it runs on defaults";
+            play(app);
+            EXPECT_THAT(app.LogLines(), Contains(HasSubstr(c.logged)));
+        }
+        EXPECT_EQ(ReadAllRaw(t.path), before);
+        EXPECT_THAT(Aside(t.dir), IsEmpty());
+        GameLaunch next;
+        next.dataDir = t.dir;
+        auto app = LaunchGame(next);
+        EXPECT_EQ(PlayerData::Instance().OnePairPlayCounts, 41);
+        EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 17);
+        EXPECT_TRUE(GameData::Instance().IsContinue);
+        EXPECT_THAT(app->LogLines(), IsEmpty());
     }
-    const Rows before = ReadAllRaw(t.path);
-    ASSERT_THAT(before, SizeIs(3));
-    {
-        Locker other(t.path);
-        HeadlessApp::Options o;
-        o.dataDir = t.dir;
-        o.prefsBusyTimeoutMs = 50;
-        HeadlessApp app(o);
-        app.RunFrames(1);
-        other.Release();
-        EXPECT_EQ(PlayerData::Instance().OnePairPlayCounts, 0) << "it runs on defaults";
-        play(app);
-        EXPECT_THAT(app.LogLines(), Contains(HasSubstr("not written in this session")));
-    }
-    EXPECT_EQ(ReadAllRaw(t.path), before);
-    GameLaunch next;
-    next.dataDir = t.dir;
-    auto app = LaunchGame(next);
-    EXPECT_EQ(PlayerData::Instance().OnePairPlayCounts, 41);
-    EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, 17);
-    EXPECT_TRUE(GameData::Instance().IsContinue);
-    EXPECT_THAT(app->LogLines(), IsEmpty());
 }

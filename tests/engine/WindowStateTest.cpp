@@ -65,6 +65,17 @@ TEST_F(WindowStateStore, NothingStoredGivesTheDefaultsQuietlyADamagedValueLoudly
     EXPECT_EQ(engine::LoadWindowState(engine().prefs(), defaults), defaults);
     ASSERT_EQ(ErrorLines().size(), 1u);
     EXPECT_NE(ErrorLines()[0].find("1280x72O windowed"), std::string::npos) << ErrorLines()[0];
+
+    // A crafted value reaches the log escaped and cut, not as a terminal's escape sequence
+    // or a line of megabytes.
+    engine().prefs().SetString(engine::kWindowStateKey,
+                               "\x1b]0;owned\x07\x1b[2J" + std::string((4u << 20) - 64, 'x'));
+    EXPECT_EQ(engine::LoadWindowState(engine().prefs(), defaults), defaults);
+    ASSERT_EQ(ErrorLines().size(), 2u);
+    const std::string line = ErrorLines()[1];
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line.substr(0, 300);
+    EXPECT_NE(line.find("\\x1b]0;owned\\x07"), std::string::npos) << line.substr(0, 300);
+    EXPECT_LT(line.size(), 400u);
 }
 
 // A real SdlWindow on SDL's dummy video driver (set by the test environment).

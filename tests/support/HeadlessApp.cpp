@@ -13,16 +13,27 @@
 
 namespace fs = std::filesystem;
 
-std::string MakeTempDir(const std::string& prefix) {
+namespace {
+std::string MakeDirIn(const fs::path& parent, const std::string& prefix) {
     static std::atomic<int> counter{0};
     std::random_device rd;
     for (;;) {
-        fs::path p = fs::temp_directory_path() /
-                     (prefix + "-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
-                      "-" + std::to_string(rd() % 100000));
+        fs::path p = parent / (prefix + "-" + std::to_string(getpid()) + "-" +
+                               std::to_string(counter++) + "-" + std::to_string(rd() % 100000));
         std::error_code ec;
         if (fs::create_directories(p, ec)) return p.string();
     }
+}
+}  // namespace
+
+std::string MakeTempDir(const std::string& prefix) {
+    return MakeDirIn(fs::temp_directory_path(), prefix);
+}
+
+std::string MakeMemoryTempDir(const std::string& prefix) {
+    std::error_code ec;
+    const bool shm = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0;
+    return MakeDirIn(shm ? fs::path("/dev/shm") : fs::temp_directory_path(), prefix);
 }
 
 HeadlessApp::HeadlessApp() : HeadlessApp(Options{}) {}

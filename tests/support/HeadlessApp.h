@@ -99,3 +99,6 @@ std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch);
 
 // A unique empty folder under the system's temporary folder.
 std::string MakeTempDir(const std::string& prefix = "fennick-test");
+// The same on a memory disk (/dev/shm) where there is one: for tests that sync files often,
+// which a real disk makes slow.
+std::string MakeMemoryTempDir(const std::string& prefix);

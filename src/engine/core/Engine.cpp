@@ -337,7 +337,7 @@ void Engine::RunSequences() {
 }
 
 void Engine::ResumeSequence(std::size_t i) {
-    const Sequence::Handle h = sequences_[i].h;
+    Sequence::Handle h = sequences_[i].h;  // libc++ 13 resumes only a non-const handle
     const bool outer = inSequences_;
     inSequences_ = true;
     h.promise().running = true;

@@ -13,10 +13,27 @@
 // owner's object is inactive the sequence is held (its clock does not run); it is dropped
 // when the owner is destroyed. Write sequences as member functions or free functions with
 // by-value parameters: a lambda coroutine's captures do not live in the coroutine frame.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+// The browser build's standard library (libc++ 13) has the coroutine types only under
+// std::experimental; the compiler finds them there.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::co {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::co
+#else
+#include <experimental/coroutine>
+namespace engine::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::co
+#endif
 
 namespace engine {
 
@@ -34,14 +51,14 @@ class Sequence {
         double ffDue = 0;
 
         Sequence get_return_object() {
-            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Sequence(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        co::suspend_never initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Sequence() = default;
     explicit Sequence(Handle h) : h_(h) {}

@@ -42,7 +42,7 @@ WindowState LoadWindowState(const PrefStore& store, const WindowState& defaults)
     if (!store.HasKey(kWindowStateKey)) return defaults;
     const std::string text = store.GetString(kWindowStateKey);
     if (auto s = ParseWindowState(text)) return *s;
-    Log::Error(std::string("window: the stored state \"") + text + "\" is damaged; opening at " +
+    Log::Error("window: the stored state \"" + Log::Excerpt(text) + "\" is damaged; opening at " +
                FormatWindowState(defaults));
     return defaults;
 }

@@ -4,13 +4,16 @@
 // or the new values.
 //
 // The store never writes what it could not read. When the rows cannot all be read at
-// start (the file is locked or an I/O error stops the read), the keys whose rows were not
-// read are never written in this session, so the records they hold survive a run on
-// defaults. A file that is damaged (not a database, a damaged page, a table of the wrong
-// shape) is moved aside as prefs.sqlite3.damaged-<UTC time>, never deleted; the rows that
-// can still be read are copied into a new store, and the app carries on with that one.
-// A flush that fails for want of room or rights keeps the file as it is and the changes
-// in memory, and is tried again at the next flush.
+// start (the file is locked by another program), the keys whose rows were not read are
+// never written in this session, so the records they hold survive a run on defaults. A
+// read error (the disk, not the file) is tried again a few times; one that lasts makes the
+// session run on defaults and write nothing at all. A file that is damaged (not a
+// database, a damaged page, a table of the wrong shape, a link or a folder in its place)
+// is replaced by a new store with every row that can still be read, and kept as
+// prefs.sqlite3.damaged-<UTC time>, never deleted; a kill at any moment of that leaves a
+// folder from which the next start gets every one of those rows. A journal that is not a
+// file is moved aside too. A flush that fails for want of room or rights keeps the file as
+// it is and the changes in memory, and is tried again at the next flush.
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -49,17 +52,28 @@ class PrefStore {
     const std::string& path() const { return path_; }
 
   private:
-    enum class Fault { None, Busy, Damaged, Other };
+    enum class Fault { None, Busy, Damaged, Io, Other };
 
     // Connects and checks the table; with `load`, reads every row. Damage found on the way
-    // moves the file aside (Recover).
+    // replaces the file (Recover).
     bool Open(bool load);
-    bool Connect();
+    // With `load`, an open that fails for a read error ends as ReadFailed.
+    bool Connect(bool load);
+    // Moves aside a journal that is not a plain file; false when one cannot be moved.
+    bool MendJournals();
     Fault CheckTable(std::string& error);
     bool ReadAll();
-    // Moves the damaged file aside, salvages its rows into a new file and writes what
-    // memory holds; `load` when the rows are being read at start.
+    // A read error that lasted at start: the session runs on defaults and writes nothing.
+    bool ReadFailed(const std::string& error);
+    // Replaces the damaged file by a new store holding its rows that can still be read and
+    // what memory holds; `load` when the rows are being read at start.
     bool Recover(const std::string& reason, bool load);
+    // The new store's steps of a recovery; `aside` receives the name the damaged file is
+    // kept under.
+    bool Replace(const std::map<std::string, std::string>& rows, std::string& aside,
+                 std::string& error);
+    // Removes the temporary files an interrupted recovery leaves; why not, when it cannot.
+    std::string RemoveLeftovers();
     Fault WriteChanges(std::string& error);
     // The kind of a result code; a busy one also shortens later waits.
     Fault Classify(int rc);
@@ -73,8 +87,6 @@ class PrefStore {
     std::map<std::string, std::string> values_;
     std::set<std::string> dirty_;
     std::set<std::string> deleted_;
-    // Rows salvaged from a damaged file that this session never read: written as they were.
-    std::map<std::string, std::string> carried_;
     // Every row was read (or there was no file); otherwise only `readKeys_` are known.
     bool complete_ = false;
     std::set<std::string> readKeys_;

@@ -14,6 +14,18 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
+#ifdef __EMSCRIPTEN__
+extern "C" int fennick_asset_ready(const char* path);  // the page's, web/library.js
+
+bool AssetReady(const std::string& path) {
+    return fennick_asset_ready(path.c_str()) != 0;
+}
+#else
+bool AssetReady(const std::string&) {
+    return true;
+}
+#endif
+
 Font::~Font() {
     if (!TTF_WasInit()) return;
     for (auto& [key, face] : faces_)

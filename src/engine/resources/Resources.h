@@ -66,6 +66,12 @@ class Font {
     std::map<std::pair<int, bool>, TTF_Font*> faces_;
 };
 
+// Whether the asset file at `path` is whole and may be read. Always, except in the browser,
+// where assets other than the few the game starts with are fetched in the background or,
+// when the game wants one sooner, at once: until it has arrived its sprite is not drawn and
+// its sound not played (nothing is cached as missing), and its arrival redraws the picture.
+bool AssetReady(const std::string& path);
+
 class ResourceStore {
   public:
     explicit ResourceStore(std::string assetsDir);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <unordered_map>
 
 #include "engine/core/Engine.h"
@@ -218,8 +219,9 @@ PixelRect Footprint(const DrawCommand& cmd, int screenW, int screenH) {
 
 namespace {
 
-std::size_t HashCommand(const DrawCommand& c) {
-    std::size_t h = 1469598103934665603ull;
+// 64-bit FNV-1a, also where size_t has 32 bits (the browser).
+std::uint64_t HashCommand(const DrawCommand& c) {
+    std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i)
@@ -304,7 +306,7 @@ std::vector<PixelRect> ChangedAreas(const std::vector<DrawCommand>& before,
     // Pair each new command with an equal old one, in order; the pairs that keep their
     // order draw the same pixels as before, unless something changed on top or beneath,
     // which the footprints of the rest cover.
-    std::unordered_multimap<std::size_t, std::size_t> old;
+    std::unordered_multimap<std::uint64_t, std::size_t> old;
     old.reserve(before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         old.emplace(HashCommand(before[i]), i);

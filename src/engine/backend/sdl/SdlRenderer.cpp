@@ -208,6 +208,7 @@ SDL_Texture* SdlRenderer::FullTexture(Image& img) {
 SdlRenderer::Image* SdlRenderer::FileImage(const std::string& path) {
     auto it = files_.find(path);
     if (it != files_.end()) return it->second.w > 0 ? &it->second : nullptr;
+    if (!AssetReady(path)) return nullptr;
     Image& img = files_[path];
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) Log::Error("cannot load " + path + ": " + IMG_GetError());
@@ -458,8 +459,9 @@ SdlRenderer::Image* SdlRenderer::Band(const SpriteAsset* sprite, std::size_t ind
     b.wanted.insert(index);
     auto it = b.decoded.find(index);
     if (it != b.decoded.end()) return it->second.w > 0 ? &it->second : nullptr;
-    Image& img = b.decoded[index];
     const std::string& path = sprite->tiles[index].path;
+    if (!AssetReady(path)) return nullptr;
+    Image& img = b.decoded[index];
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) Log::Error("cannot load " + path + ": " + IMG_GetError());
     if (!MakeImage(img, s)) img = Image{};

@@ -34,7 +34,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     }
     // After the renderer: making an OpenGL renderer re-creates the X window, and the new one
     // would not carry the minimum.
+#ifndef __EMSCRIPTEN__
+    // (A page is as large as the browser makes it.)
     SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
+#endif
     w->NoteWindowedSize();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
     w->audio_ = std::make_unique<SdlAudio>();
@@ -105,10 +108,7 @@ bool SdlWindow::PollEvents(Engine& engine) {
 bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
     // The desktop pauses on focus loss or minimising, the phone when it goes to the
     // background; either way the records are saved once on the way out.
-    const auto pause = [&](bool paused) {
-        if (paused != paused_) engine.QueueApplicationPause(paused);
-        paused_ = paused;
-    };
+    const auto pause = [&](bool paused) { SetPaused(engine, paused); };
     switch (ev.type) {
         case SDL_APP_WILLENTERBACKGROUND:
             pause(true);
@@ -141,6 +141,11 @@ bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
         default:
             return false;
     }
+}
+
+void SdlWindow::SetPaused(Engine& engine, bool paused) {
+    if (paused != paused_) engine.QueueApplicationPause(paused);
+    paused_ = paused;
 }
 
 void SdlWindow::Present() {

@@ -50,6 +50,9 @@ class SdlWindow final : public PlatformHooks {
     // False when the PNG cannot be read; the window keeps the system's icon.
     bool SetIcon(const std::string& pngPath);
     void ToggleFullscreen();
+    // The application's pause from outside the window's own events (a browser page hidden
+    // or shown); noticed once, as focus and minimising are.
+    void SetPaused(Engine& engine, bool paused);
     bool fullscreen() const;
     // The windowed size (kept while full screen or maximised) and the full-screen flag.
     WindowState State() const;

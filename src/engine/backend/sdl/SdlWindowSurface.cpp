@@ -18,7 +18,10 @@ bool SdlWindow::OpenRenderer() {
     if ((software || (!gpu && !HasGraphicsDevice())) && DrawIntoWindowSurface()) return true;
     sdlRenderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#ifndef __EMSCRIPTEN__
+    // (A page without WebGL says so rather than play through a 2D canvas.)
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+#endif
     if (!sdlRenderer_) return false;
     if (!gpu && RasterisesOnCpu(sdlRenderer_)) {
         SDL_DestroyRenderer(sdlRenderer_);

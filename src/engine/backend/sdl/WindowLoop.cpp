@@ -26,13 +26,29 @@ Uint32 Millis(double seconds) {
 
 }  // namespace
 
+double FrameSeconds(const Engine& engine, int fpsCap) {
+    int cap = fpsCap;
+    if (engine.targetFrameRate > 0 && (cap <= 0 || engine.targetFrameRate < cap))
+        cap = engine.targetFrameRate;
+    return 1.0 / (cap > 0 ? cap : 60);
+}
+
+WindowFrames::WindowFrames(Engine& engine)
+    : engine_(engine), drewWhenChanged_(engine.drawWhenChanged) {
+    SDL_AddEventWatch(WatchExposure, &engine_);
+    engine_.drawWhenChanged = true;
+    engine_.RequestFullFrame();
+}
+
+WindowFrames::~WindowFrames() {
+    SDL_DelEventWatch(WatchExposure, &engine_);
+    engine_.drawWhenChanged = drewWhenChanged_;
+}
+
 bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& options) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
-    SDL_AddEventWatch(WatchExposure, &engine);
-    const bool drewWhenChanged = engine.drawWhenChanged;
-    engine.drawWhenChanged = true;
-    engine.RequestFullFrame();
+    const WindowFrames frames(engine);
     const double start = now();
     double last = start;
     auto step = [&](double t) {
@@ -44,10 +60,7 @@ bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& o
     while (open && !engine.quitRequested()) {
         const double t = now();
         if (options.seconds >= 0 && t - start >= options.seconds) break;
-        int cap = options.fpsCap;
-        if (engine.targetFrameRate > 0 && (cap <= 0 || engine.targetFrameRate < cap))
-            cap = engine.targetFrameRate;
-        const double frame = 1.0 / (cap > 0 ? cap : 60);
+        const double frame = FrameSeconds(engine, options.fpsCap);
         const double due = engine.SecondsUntilDue(kIdleTick);
         const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
         double next = last + std::max(frame, pending ? 0.0 : due);
@@ -66,8 +79,6 @@ bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& o
         open = window.PollEvents(engine);
         step(now());
     }
-    SDL_DelEventWatch(WatchExposure, &engine);
-    engine.drawWhenChanged = drewWhenChanged;
     return open;
 }
 

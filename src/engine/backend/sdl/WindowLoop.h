@@ -21,4 +21,22 @@ inline constexpr double kIdleTick = 1.0 / 12;
 // False once the window was closed.
 bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& options);
 
+// Seconds between two frames of a window: the cap, or the engine's target when lower, or
+// 1/60 when neither is set.
+double FrameSeconds(const Engine& engine, int fpsCap);
+
+// While it lives, `engine` draws only frames whose picture changed, and the whole picture
+// after the window was uncovered or resized; the first frame draws all of it.
+class WindowFrames {
+  public:
+    explicit WindowFrames(Engine& engine);
+    ~WindowFrames();
+    WindowFrames(const WindowFrames&) = delete;
+    WindowFrames& operator=(const WindowFrames&) = delete;
+
+  private:
+    Engine& engine_;
+    bool drewWhenChanged_;
+};
+
 }  // namespace engine
