@@ -66,8 +66,7 @@ void SolveDeals(benchmark::State& state) {
                     break;
                 case Verdict::Undecided:
                     ++undecided;
-                    if (std::getenv("SOLVER_LIST"))
-                        std::printf("undecided: %u\n", g_first + static_cast<std::uint32_t>(i));
+                    if (g_list) std::printf("  undecided: deal %u\n", n);
                     break;
             }
         }

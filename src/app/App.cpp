@@ -12,6 +12,7 @@
 #include "app/Options.h"
 #include "app/Scene.h"
 #include "app/Script.h"
+#include "app/Solve.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/WindowLoop.h"
@@ -24,6 +25,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Render.h"
+#include "model/SolverTask.h"
 #include "table/GamePage.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +127,7 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
         std::cout << "fennick-solitaire " << FENNICK_VERSION << "\n";
         return 0;
     }
+    if (opt.solve || !opt.solveBoard.empty()) return RunSolve(opt);
     if (opt.headless && opt.script.empty()) {
         std::cerr << "fennick-solitaire: --headless needs --script FILE (there is no one to play)\n"
                   << UsageText();
@@ -213,6 +216,9 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
         run.host = std::make_unique<HeadlessHost>(e);
     BuildScene(true);
     if (opt.deal) GamePage::RequestDeal(*opt.deal);
+    // Headless, the searches advance with the frames, not with the clock: a script replays
+    // exactly.
+    SolverTask::PreferSlices(opt.headless);
     return -1;
 }
 

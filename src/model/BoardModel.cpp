@@ -64,10 +64,14 @@ int BoardModel::RunStart(int column) const {
 }
 
 int BoardModel::MoveCount(int from, int to) const {
+    if (from < 0 || from >= Board::Columns) return 0;
+    return MoveCount(from, to, RunStart(from));
+}
+
+int BoardModel::MoveCount(int from, int to, int start) const {
     if (from == to || from < 0 || to < 0 || from >= Board::Columns || to >= Board::Columns ||
         Empty(from))
         return 0;
-    const int start = RunStart(from);
     const int length = Size(from) - start;
     if (Empty(to)) return length;
     const int wanted = RankOf(Last(to)) - 1;

@@ -81,6 +81,9 @@ class BoardModel {
     // empty column, onto a card of rank T the part of the run from rank T - 1 down; 0 when
     // nothing moves (no such card, from = to, from empty).
     int MoveCount(int from, int to) const;
+    // The same for `from` whose run starts at `runStart` (RunStart(from)), for a caller that
+    // asks about many targets.
+    int MoveCount(int from, int to, int runStart) const;
     // The column a double tap on `from` sends its run to: the first other column ending one
     // rank above the run's top card in its suit; -1 for none.
     int DoubleTapTarget(int from) const;

@@ -1,7 +1,6 @@
 #include "model/Solver.h"
 
 #include <algorithm>
-#include <optional>
 #include <queue>
 
 namespace {
@@ -61,8 +60,8 @@ struct Move {
 };
 static_assert(sizeof(Move) == 3);
 
-// Calls f(from, to) for every move worth searching: every move that gives a position, less
-// those whose position is one already counted. With the stock empty the columns are
+// Calls f(from, to, count, runStart) for every move worth searching: every move that gives a
+// position, less those whose position is one already counted. With the stock empty the columns are
 // interchangeable: a column moved whole onto an empty one changes nothing, and all empty
 // columns are one target.
 template <class F>
@@ -74,12 +73,13 @@ void ForEachMove(const BoardModel& b, F&& f) {
     for (int from = 0; from < Board::Columns; ++from) {
         if (b.Empty(from)) continue;
         const int whole = b.Size(from);
+        const int runStart = b.RunStart(from);
         for (int to = 0; to < Board::Columns; ++to) {
             if (to == from) continue;
-            const int count = b.MoveCount(from, to);
+            const int count = b.MoveCount(from, to, runStart);
             if (count == 0) continue;
             if (stockEmpty && b.Empty(to) && (to != firstEmpty || count == whole)) continue;
-            f(from, to);
+            f(from, to, count, runStart);
         }
     }
 }
@@ -90,13 +90,13 @@ void ForEachMove(const BoardModel& b, F&& f) {
 // seldom lead anywhere a better move does not.
 // (A move onto an empty column never counts as one: taking a run off the card that holds
 // it is how that card is freed.)
-bool Lateral(const BoardModel& b, int from, int to, int k) {
+bool Lateral(const BoardModel& b, int from, int to, int k, int runStart) {
     if (b.Empty(to) || k == 0) return false;
     const Card x = b.At(from, k);
     if (BoardModel::SuitOf(b.Last(to)) == BoardModel::SuitOf(x)) return false;
     const Card parent = b.At(from, k - 1);
     if (BoardModel::IsDown(parent)) return false;
-    return k > b.RunStart(from) || BoardModel::RankOf(parent) == BoardModel::RankOf(x) + 1;
+    return k > runStart || BoardModel::RankOf(parent) == BoardModel::RankOf(x) + 1;
 }
 
 // The runs at the bottom of a column that lie in one descending sequence (each run's top
@@ -339,7 +339,7 @@ class DepthFirst final : public Solver::Pass {
         // improves on this position, before the others.
         std::array<int, kMaxMoves> worth;
         const int here = Evaluate(board, kWeights[0]);
-        ForEachMove(board, [&](int from, int to) {
+        ForEachMove(board, [&](int from, int to, int, int) {
             worth[f.count] = Evaluate(
                 After(board, {static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)}),
                 kWeights[0]);
@@ -503,8 +503,8 @@ class Beam final : public Solver::Pass {
                 ColumnWorth(child, m.to, weights_);
             open_.push({childWorth, order_++, id, m});
         };
-        ForEachMove(board, [&](int from, int to) {
-            if (Lateral(board, from, to, board.Size(from) - board.MoveCount(from, to))) return;
+        ForEachMove(board, [&](int from, int to, int count, int runStart) {
+            if (Lateral(board, from, to, board.Size(from) - count, runStart)) return;
             consider({static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)});
         });
         ForEachSequenceMove(board, [&](int from, int to, int runs) {
@@ -562,18 +562,20 @@ class Beam final : public Solver::Pass {
 };
 
 // The passes: beams of growing width and depth, each size with every way of weighing,
-// then the complete search.
+// and the complete search, which runs a while early (it finds some wins the beams miss,
+// in long lines) and then, resumed where it stopped, to the end.
 struct PassPlan {
-    int width;               // 0: the complete pass
-    std::uint64_t perLevel;  // positions expanded per level at most
+    int width;               // 0: the complete search
+    std::uint64_t perLevel;  // a beam's positions per level at most; the complete search's
+                             // positions in this slot (0: until it ends)
     int weights;
-    std::uint64_t patience = 0;  // a level ends once its deals have not improved for this long
+    std::uint64_t patience;  // a level ends once its deals have not improved for this long
 };
 constexpr PassPlan kPlan[] = {
     {2, 2000, 0, 60},       {2, 1500, 1, 750},      {6, 8000, 0, 4000},     {6, 8000, 1, 4000},
-    {6, 8000, 2, 4000},     {6, 8000, 3, 4000},     {16, 40000, 0, 20000},  {16, 40000, 1, 20000},
-    {16, 40000, 2, 20000},  {16, 40000, 3, 20000},  {48, 150000, 0, 75000}, {48, 150000, 1, 75000},
-    {48, 150000, 2, 75000}, {48, 150000, 3, 75000}, {0, 0, 0, 0},
+    {0, 20000, 0, 0},       {6, 8000, 2, 4000},     {6, 8000, 3, 4000},     {16, 40000, 0, 20000},
+    {16, 40000, 1, 20000},  {16, 40000, 2, 20000},  {16, 40000, 3, 20000},  {48, 150000, 0, 75000},
+    {48, 150000, 1, 75000}, {48, 150000, 2, 75000}, {48, 150000, 3, 75000}, {0, 0, 0, 0},
 };
 
 }  // namespace
@@ -596,11 +598,14 @@ SolveResult Solver::Solve(const BoardModel& start, SolveLimits limits) {
 void Solver::StartPass() {
     ++pass_;
     const PassPlan& p = kPlan[pass_];
-    if (p.width == 0)
-        current_ = std::make_unique<DepthFirst>(start_, limits_.tableBytes);
-    else
+    current_.reset();
+    if (p.width == 0) {
+        if (!complete_) complete_ = std::make_unique<DepthFirst>(start_, limits_.tableBytes);
+        slotEnd_ = p.perLevel ? result_.nodes + p.perLevel : 0;
+    } else {
         current_ = std::make_unique<Beam>(start_, p.width, p.perLevel, p.patience,
                                           kWeights[static_cast<std::size_t>(p.weights)]);
+    }
 }
 
 bool Solver::Run(std::uint64_t nodes) {
@@ -609,12 +614,15 @@ bool Solver::Run(std::uint64_t nodes) {
     // The clock is read between slices of this many positions.
     constexpr std::uint64_t kSlice = 256;
     while (!done_) {
+        Pass& pass = current_ ? *current_ : *complete_;
         std::uint64_t slice = kSlice;
         if (stopAt) slice = std::min(slice, stopAt - result_.nodes);
         if (limits_.nodes)
             slice = std::min(slice, limits_.nodes - std::min(limits_.nodes, result_.nodes));
-        const Status status = slice > 0 ? current_->Step(slice, result_) : Status::Running;
-        result_.peakBytes = std::max(result_.peakBytes, current_->Bytes());
+        if (!current_ && slotEnd_) slice = std::min(slice, slotEnd_ - result_.nodes);
+        const Status status = slice > 0 ? pass.Step(slice, result_) : Status::Running;
+        result_.peakBytes = std::max(
+            result_.peakBytes, pass.Bytes() + (current_ && complete_ ? complete_->Bytes() : 0));
         if (status == Status::Won) {
             Finish(Verdict::Winnable);
             break;
@@ -624,7 +632,8 @@ bool Solver::Run(std::uint64_t nodes) {
             break;
         }
         if (status == Status::Failed) {
-            if (kPlan[pass_].width == 0) {
+            // The complete search cut a line off: it can prove nothing.
+            if (!current_) {
                 Finish(Verdict::Undecided);
                 break;
             }
@@ -637,6 +646,8 @@ bool Solver::Run(std::uint64_t nodes) {
             Finish(Verdict::Undecided);
             break;
         }
+        // The complete search's early slot is spent: on with the beams.
+        if (!current_ && slotEnd_ && result_.nodes >= slotEnd_) StartPass();
         if (stopAt && result_.nodes >= stopAt) break;
     }
     spent_ += std::chrono::steady_clock::now() - began;
@@ -644,41 +655,9 @@ bool Solver::Run(std::uint64_t nodes) {
     return done_;
 }
 
-namespace {
-
-// Plays the moves (from, to) and deals of a line, each as the board then has it; the steps
-// as they came out, or nothing when one cannot be played or the end is not won.
-std::optional<std::vector<ModelStep>> Replay(const BoardModel& start,
-                                             const std::vector<ModelStep>& line, std::size_t skip) {
-    BoardModel b = start;
-    std::vector<ModelStep> out;
-    out.reserve(line.size());
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (i == skip) continue;
-        ModelStep step;
-        const bool ok = line[i].IsDeal() ? b.Deal(&step) : b.Move(line[i].From, line[i].To, &step);
-        if (!ok) return std::nullopt;
-        out.push_back(step);
-        if (b.Won()) return out;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::vector<ModelStep> Solver::Shorten(const BoardModel& start, std::vector<ModelStep> line) {
-    auto played = Replay(start, line, line.size());
-    if (!played) return line;
-    line = std::move(*played);
-    // From the end: a late step left out changes the least of what follows.
-    for (std::size_t i = line.size(); i-- > 0;)
-        if (auto shorter = Replay(start, line, i)) line = std::move(*shorter);
-    return line;
-}
-
 void Solver::Finish(Verdict verdict) {
     result_.verdict = verdict;
-    if (verdict == Verdict::Winnable) result_.line = Shorten(start_, std::move(result_.line));
     done_ = true;
     current_.reset();
+    complete_.reset();
 }

@@ -57,10 +57,6 @@ class Solver {
 
     // The whole search at once.
     static SolveResult Solve(const BoardModel& start, SolveLimits limits = {});
-    // A winning line without the steps it can do without: each step is left out in turn
-    // and stays out when the rest still wins (counts and flips taken afresh). A line that
-    // does not win from `start` comes back as it is.
-    static std::vector<ModelStep> Shorten(const BoardModel& start, std::vector<ModelStep> line);
 
     class Pass;
 
@@ -73,6 +69,8 @@ class Solver {
     SolveResult result_;
     bool done_ = false;
     int pass_ = -1;
-    std::unique_ptr<Pass> current_;
+    std::unique_ptr<Pass> current_;   // the beam being run, or null for the complete search
+    std::unique_ptr<Pass> complete_;  // the complete search, kept between its slots
+    std::uint64_t slotEnd_ = 0;       // where its slot ends in nodes; 0: it runs to the end
     std::chrono::steady_clock::duration spent_{};
 };

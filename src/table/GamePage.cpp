@@ -166,19 +166,19 @@ void GamePage::Initialize() {
     bgDoubleClickButton->Initialize("GameScreen", "bg_green", 0, {0, 0});
     engine::ObjRef<GamePage> self(this);
     bgDoubleClickButton->OnBgDoubleClick = [self](engine::SpriteWidget* s) {
-        if (auto* p = self.Get()) p->OnBgDoubleClick(s);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDoubleClick(s);
     };
     bgDoubleClickButton->OnClick = [self](Vec3 pos) {
-        if (auto* p = self.Get()) p->OnBgClick(pos);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgClick(pos);
     };
     bgDoubleClickButton->OnBgDragStart = [self](Vec3 pos) {
-        if (auto* p = self.Get()) p->OnBgDragStart(pos);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDragStart(pos);
     };
     bgDoubleClickButton->OnBgDrag = [self](Vec3 delta) {
-        if (auto* p = self.Get()) p->OnBgDrag(delta);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDrag(delta);
     };
     bgDoubleClickButton->OnBgDragEnd = [self] {
-        if (auto* p = self.Get()) p->OnBgDragEnd();
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDragEnd();
     };
     if (bgDoubleClickButton->DoubleClickSprite)
         bgDoubleClickButton->DoubleClickSprite->color =
@@ -293,7 +293,8 @@ void GamePage::BuildButtons() {
     const float undoY = UndoY();
     btnPopStep = make("btnPopStep", -355, undoY, "btn_operateCancel", "btn_operateCancel_on",
                       /*silent=*/true, [self](GameObject* go) {
-                          if (auto* p = self.Get()) p->OnPopStepRelease(go);
+                          if (auto* p = self.Get(); p && !p->PlayerInputBlocked())
+                              p->OnPopStepRelease(go);
                       });
     // On screens wider than 16:9 the hint button's place (under undo) runs into the first
     // card of column 0; there the hint moves up beside undo and pause one step further.
@@ -302,7 +303,8 @@ void GamePage::BuildButtons() {
     const float hintX = roomUnderUndo ? -355 : -295, hintY = roomUnderUndo ? DesignY(139) : undoY;
     btnHint = make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", /*silent=*/true,
                    [self](GameObject* go) {
-                       if (auto* p = self.Get()) p->OnHintRelease(go);
+                       if (auto* p = self.Get(); p && !p->PlayerInputBlocked())
+                           p->OnHintRelease(go);
                    });
     // In the top row right of undo (and of the hint when it is there too): clear of the
     // counters, the stock, the foundation and the columns at every screen height.
@@ -326,12 +328,38 @@ void GamePage::BuildPlaceholders() {
         b->Initialize(1, {ColumnPoint(c).x, ColumnPoint(c).y}, slot, nullptr, "");
         b->IsPlaySound = false;
         b->OnRelease = [self](GameObject* g) {
-            if (auto* p = self.Get()) p->OnCardAreaRelease(g);
+            if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnCardAreaRelease(g);
         };
         dealcardbgground[static_cast<std::size_t>(c)] = b;
     }
     Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
                            {fourthEndPos.x, fourthEndPos.y});
+    // Over the emptied stock's place, left of the foundation: shown only once the stock is
+    // empty. Under the input blocker, so it waits for every step to end as the cards do.
+    GameObject* finish = Extension::AddGo(GameContainerGo, "btnFinish");
+    btnFinish = finish->AddComponent<ButtonEle>();
+    btnFinish->Initialize(Board::LiftRaise - 10, {thirdEndPos.x - 23, thirdEndPos.y},
+                          Res::SpriteGet("GameScreen", "btn_finish"),
+                          Res::SpriteGet("GameScreen", "btn_finish_on"), "");
+    btnFinish->OnRelease = [self](GameObject* go) {
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnFinishRelease(go);
+    };
+    finish->SetActive(false);
+    BuildNotice();
+}
+
+void GamePage::BuildNotice() {
+    // Above the cards in flight and the hint's dimmer; it takes no touch.
+    noticeLabel =
+        Extension::AddTTLabel(gameContainer->gameObject(), "notice", Res::Arial(), 22, {0, -40},
+                              Board::RemovalFlight + 60, engine::Label::Overflow::ResizeFreely,
+                              engine::Label::Alignment::Center, engine::Pivot::Center);
+    if (!noticeLabel) return;
+    noticeLabel->color = kCounterColor;
+    noticeLabel->SetBold(true);
+    noticeLabel->effect = engine::Label::Effect::Outline;
+    noticeLabel->effectColor = {0.1f, 0.16f, 0.1f, 1};
+    noticeLabel->gameObject()->SetActive(false);
 }
 
 void GamePage::BuildMasks() {
@@ -427,6 +455,12 @@ void GamePage::OnDestroy() {
 
 void GamePage::GameDataSave() {
     CancelSelectedCardList(/*quick=*/true);
+    if (watch) {
+        // A winning line being watched is no game of the player's: the lost one is stored.
+        PutLostGameInRecord();
+        GameData::Instance().Save();
+        return;
+    }
     // A board stored mid-step (a flip not done, a completed run still in its column, a win
     // not recorded) would never be repaired: it is stored as the step leaves it.
     CompletePendingSteps();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "data/CommonSetting.h"
@@ -118,6 +119,50 @@ void GrowAColumn(HeadlessApp& app, GamePage& p, int c) {
     app.RunSeconds(0.5);
 }
 
+// A late game with the stock empty and every card face up, six runs home: the Finish
+// button shows once the solver has found the way.
+void FinishBoard(HeadlessApp& app, GamePage& p) {
+    p.CancelSelectedCardList(true);
+    p.CheckEffectSetFalse();
+    p.ClearLists();
+    p.StepActions->clear();
+    app.RunFrames(1);
+    const char* const columns[] = {"K Q J",   "10 9 8", "7 6 5", "4 3 2 1", "K Q J 10",
+                                   "9 8 7 6", "5 4 3",  "2 1",   "",        ""};
+    for (int c = 0; c < 10; ++c) {
+        std::istringstream in(columns[c]);
+        for (std::string t; in >> t;) {
+            const int rank = t == "K" ? 13 : t == "Q" ? 12 : t == "J" ? 11 : std::stoi(t);
+            PokerCard* card = p.MakeCard(Suit::Spade, rank);
+            card->IsInGamePool = true;
+            card->CardColumn = c;
+            card->CardIndex = static_cast<int>(p.Column(c)->size());
+            card->SetIsBack(false);
+            card->CardBackBoxCollider2D->SetEnabled(false);
+            card->SetCurrentDepth(5 * card->CardIndex + 5);
+            p.Column(c)->push_back(card);
+        }
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int n = 1; n <= 13; ++n) {
+            PokerCard* card = p.MakeCard(Suit::Spade, n);
+            card->SetIsBack(false);
+            card->IsInGamePool = true;
+            card->CardColumn = 11;
+            card->CollectOrNot = true;
+            card->SetCurrentDepth(5 * static_cast<int>(p.CollectionCardsList_1.size()) + 5);
+            card->PlaceAt(p.fourthEndPos +
+                          engine::Vec3{GamePage::FoundationStep * static_cast<float>(r), 0, 0});
+            p.CollectionCardsList_1.push_back(card);
+        }
+    p.RefreshWashedCardListCollider();
+    p.RefreshAllColumnMask();
+    p.RefreshAllColumnSite(true);
+    GameData::Instance().state = GameState::Playing;
+    p.SetMaskShown(p.maskForDealCard, false);
+    app.RunSeconds(1);
+}
+
 int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
     const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
     const std::string data = MakeTempDir("fennick-shots");
@@ -217,6 +262,10 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             app.RunSeconds(0.25);
             if (everyScreen) s.Shot("table_" + std::to_string(mode) + "suit_hint");
             app.RunSeconds(1.5);
+            if (mode == 1 && everyScreen) {
+                FinishBoard(app, p);
+                s.Shot("table_finish");
+            }
             auto win = [&] {
                 GameData::Instance().score = 1184;
                 GameData::Instance().playTimeShow = "00:06:52";
@@ -245,7 +294,8 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
                 app.Back();
                 app.RunSeconds(0.5);
                 GameOverPop::Instance()->Show(true);
-                app.RunSeconds(0.5);
+                // Long enough for the pop-up to learn whether the deal could be won.
+                app.RunSeconds(6);
                 s.Shot("pop_game_over");
                 GameOverPop::Instance()->OnContinueAndTryUndosRelease(nullptr);
                 app.RunSeconds(0.5);
