@@ -12,10 +12,10 @@
 
 namespace {
 
-std::unique_ptr<HeadlessApp> OpenTable() {
+std::unique_ptr<HeadlessApp> OpenTable(int width = 1280, int height = 720) {
     HeadlessApp::Options o;
-    o.width = 1280;
-    o.height = 720;
+    o.width = width;
+    o.height = height;
     auto app = std::make_unique<HeadlessApp>(o);
     CommonSetting::Instance().LaunchCount = 1;
     PlayerData::Instance().NotFirstGame = true;
@@ -160,5 +160,36 @@ void BM_SaveLateGame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveLateGame)->Unit(benchmark::kMillisecond);
+
+// The whole table laid out again at 20:9, where the long columns are compressed, fitted to
+// show every corner and drawn smaller: what a continued game and a resize pay once.
+void BM_LayOutTheLateTable(benchmark::State& state) {
+    auto app = OpenTable(2400, 1080);
+    ShowNewGame(3);
+    app->RunFrames(2);
+    LateGameBoard(*app, 10);
+    GamePage& p = *GamePage::Existing();
+    for (auto _ : state) {
+        p.RefreshAllColumnMask();
+        p.RefreshAllColumnSite(/*quick=*/true);
+    }
+}
+BENCHMARK(BM_LayOutTheLateTable)->Unit(benchmark::kMicrosecond);
+
+// A window changing between 16:9 and 21:9 with a late game on the table: the page laid out
+// again for each shape (the frame that follows draws it).
+void BM_FollowAResizedWindow(benchmark::State& state) {
+    auto app = OpenTable();
+    ShowNewGame(3);
+    app->RunFrames(2);
+    LateGameBoard(*app, 10);
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        app->engine().SetScreenSize(wide ? 2560 : 1280, wide ? 1080 : 720);
+        app->Frame();
+    }
+}
+BENCHMARK(BM_FollowAResizedWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Collider.h"
 #include "engine/ui/Layers.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Render.h"
@@ -44,6 +45,30 @@ engine::Rect DrawnWorldRect(engine::Widget& w) {
     return r;
 }
 
+// Where a touch reaches the object's collider: [left, top, right, bottom] in screen pixels
+// (origin top-left, y down).
+void WriteHit(JsonWriter& j, const engine::BoxCollider& collider) {
+    const engine::Rect box = collider.LocalBox();
+    const engine::Affine m = collider.gameObject()->LocalToWorld();
+    float l = 0, t = 0, r = 0, b = 0;
+    bool first = true;
+    for (const engine::Vec2 corner : {engine::Vec2{box.left, box.bottom},
+                                      {box.right, box.bottom},
+                                      {box.right, box.top},
+                                      {box.left, box.top}}) {
+        const engine::Vec2 px = engine::UIRoot::DesignToScreen(m.Apply(corner));
+        l = first ? px.x : std::min(l, px.x);
+        r = first ? px.x : std::max(r, px.x);
+        t = first ? px.y : std::min(t, px.y);
+        b = first ? px.y : std::max(b, px.y);
+        first = false;
+    }
+    j.BeginArray();
+    for (float v : {l, t, r, b})
+        j.Number(v);
+    j.EndArray();
+}
+
 void WriteObjects(const engine::GameObject* o, const engine::GameObject* uiRoot, JsonWriter& j) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
     if (auto* w = o->GetComponent<engine::Widget>(); w && w->enabled()) {
@@ -78,6 +103,11 @@ void WriteObjects(const engine::GameObject* o, const engine::GameObject* uiRoot,
             WriteRect(j, clip);
         else
             j.Null();
+        if (const auto* collider = o->GetComponent<engine::BoxCollider>();
+            collider && collider->enabled()) {
+            j.Key("hit");
+            WriteHit(j, *collider);
+        }
         j.EndObject();
     }
     for (auto& ch : o->children())
@@ -106,6 +136,7 @@ std::string BuildDump(engine::Engine& e) {
     const engine::DrawCost cost = engine::CountDrawCost(engine::BuildDrawList(e));
     j.Key("drawCalls").Int(cost.drawCalls);
     j.Key("textureBinds").Int(cost.textureBinds);
+    if (hooks.screen) hooks.screen(j);
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);

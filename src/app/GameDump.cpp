@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "data/StepAction.h"
 #include "shell/GameRoot.h"
+#include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
 
@@ -19,6 +20,8 @@ void WriteCard(JsonWriter& j, const PokerCard* card) {
     j.Key("x").Number(card->CurentPosition().x);
     j.Key("y").Number(card->CurentPosition().y);
     j.Key("depth").Int(card->CurrentDepth());
+    // As drawn against a resting card: smaller in a long column, larger lifted or hinted.
+    j.Key("scale").Number(card->gameObject()->localScale.y / GameConfig::CardCommonScale.y);
     j.EndObject();
 }
 

@@ -38,6 +38,8 @@ const std::map<std::string, Spec>& Specs() {
         {"dump", {Kind::Dump, 0, 0, true}},
         {"screenshot", {Kind::Screenshot, 0, 0, true}},
         {"idle", {Kind::Idle, 1, 1, false}},
+        {"window", {Kind::Window, 2, 2, false}},
+        {"fullscreen", {Kind::Fullscreen, 0, 0, false}},
     };
     return specs;
 }
@@ -60,6 +62,8 @@ engine::PointerEvent At(engine::PointerPhase phase, double x, double y) {
 
 // The longest wait a script may ask for: a day of frames.
 constexpr double kMaxWaitSeconds = 86400;
+// A screen's side in pixels, as --size takes it.
+constexpr int kMinSide = 64, kMaxSide = 8192;
 
 }  // namespace
 
@@ -107,6 +111,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
                 (cmd.nums[0] < 0 || cmd.nums[0] > kMaxWaitSeconds))
                 return fail(verb + " takes 0 to " +
                             std::to_string(static_cast<int>(kMaxWaitSeconds)) + " seconds");
+            if (spec.kind == Kind::Window &&
+                (cmd.nums[0] != std::floor(cmd.nums[0]) || cmd.nums[1] != std::floor(cmd.nums[1]) ||
+                 cmd.nums[0] < kMinSide || cmd.nums[0] > kMaxSide || cmd.nums[1] < kMinSide ||
+                 cmd.nums[1] > kMaxSide))
+                return fail("window takes whole numbers of pixels from " +
+                            std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
             if (spec.kind == Kind::Drag && n == 5 &&
                 (cmd.nums[4] < 1 || cmd.nums[4] > 10000 || cmd.nums[4] != std::floor(cmd.nums[4])))
                 return fail("drag STEPS must be a whole number from 1 to 10000");
@@ -119,6 +129,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 void ScriptHost::Idle(double seconds) {
     for (long i = std::lround(seconds * 60.0); i > 0; --i)
         Frame();
+}
+
+void ScriptHost::Resize(int width, int height) {
+    engine().SetScreenSize(width, height);
 }
 
 namespace Gesture {
@@ -180,6 +194,12 @@ bool RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std
                 break;
             case Kind::Idle:
                 host.Idle(n[0]);
+                break;
+            case Kind::Window:
+                host.Resize(static_cast<int>(n[0]), static_cast<int>(n[1]));
+                break;
+            case Kind::Fullscreen:
+                host.ToggleFullscreen();
                 break;
             case Kind::Tap:
                 Gesture::Tap(host, n[0], n[1]);

@@ -4,7 +4,9 @@
 //   wait SECONDS | tap X Y | doubletap X Y | press X Y | move X Y | release X Y
 //   drag X1 Y1 X2 Y2 [STEPS] | back | pause | resume | quit | dump FILE | screenshot FILE
 //   idle SECONDS (a window runs its own frame loop for that long, as it does for a player;
-//   headless it is the same as wait)
+//   headless it is the same as wait) | window WIDTH HEIGHT (the window, or the headless
+//   screen, takes that size in pixels) | fullscreen (a window goes to or leaves full screen);
+//   the game sees either change from the next frame on
 #include <string>
 #include <vector>
 
@@ -27,7 +29,9 @@ struct ScriptCommand {
         Quit,
         Dump,
         Screenshot,
-        Idle
+        Idle,
+        Window,
+        Fullscreen
     };
     Kind kind;
     int line = 0;
@@ -47,6 +51,11 @@ class ScriptHost {
     virtual bool Screenshot(const std::string& path) = 0;
     // `seconds` of the app left to itself; by default fixed frames, as `wait` runs.
     virtual void Idle(double seconds);
+    // The screen becomes width x height pixels, seen by the game from the next frame on; by
+    // default the engine's screen.
+    virtual void Resize(int width, int height);
+    // Full screen on or off; nothing without a window.
+    virtual void ToggleFullscreen() {}
 };
 
 // The pointer and key gestures of the script language, shared with the test fixture. Each

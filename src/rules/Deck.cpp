@@ -102,13 +102,7 @@ void GamePage::WashCards() {
         c->SetCurrentDepth(Board::DepthStep * k);
         c->CardColumn = Board::Stock;
         c->CardIndex = k;
-        // The bottom 50 show as five piles of ten, one per stock deal; the 54 of the opening
-        // deal lie together on the last pile's place.
-        constexpr int kStockCards = Board::Cards - Board::OpeningDealCards;
-        constexpr int kPiles = kStockCards / Board::Columns;
-        const int pile = k < kStockCards ? k / Board::Columns : kPiles;
-        const float dx = StockPileStep * static_cast<float>(pile);
-        c->PlaceAt(thirdEndPos - engine::Vec3{dx, 0, 0});
+        c->PlaceAt(StockSlot(k));
         data.PokerCardsListForRestart.push_back({c->CardNumber, c->CardSuit});
         washedCardsList.push_back(c);
         initialCardsList.erase(initialCardsList.begin() + r);

@@ -93,6 +93,7 @@ void GamePage::GetCheckedCardsFromAColumn(int column, bool iseffect) {
             if (iseffect) card->SetDoScale(true);
             checkedCardsList.push_back(card);
         }
+        if (iseffect) KeepEnlargedOnScreen(CardList(list->begin() + start, list->end()));
     } else if (column == Board::Stock && !washedCardsList.empty()) {
         PokerCard* top = washedCardsList.back();
         top->SetIsChecking(true);

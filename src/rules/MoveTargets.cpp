@@ -7,7 +7,6 @@
 #include "device/Assert.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
-#include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
 #include "table/UIDragAndDropController.h"
@@ -61,8 +60,8 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
         for (PokerCard* card : SelectedCardsList) {
             if (card->CurrentDepth() < Board::LiftRaise)
                 card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
-            if (card->gameObject()->localScale != GameConfig::CardSelectScale)
-                card->gameObject()->localScale = GameConfig::CardSelectScale;
+            if (card->gameObject()->localScale != card->SelectScale())
+                card->gameObject()->localScale = card->SelectScale();
         }
         return;
     }

@@ -36,6 +36,7 @@ void GamePage::RefreshSelected(bool sound) {
             if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("select");
     }
     if (!SelectedCardsList.empty()) {
+        KeepEnlargedOnScreen(SelectedCardsList);
         for (PokerCard* card : SelectedCardsList)
             SetDraggable(card, true);
         SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(SelectedCardsList.front()->CardColumn);

@@ -37,6 +37,7 @@ void GamePage::IntialGame() {
         for (int c = 0; c < Board::Columns; ++c)
             RefreshColumnMask(c, /*maskenable=*/true);
         RefreshAllColumnSite(/*quick=*/true);
+        PlaceStockAndFoundation();
     } else {
         StepActions->clear();
         if (data.IsRestart) {

@@ -44,8 +44,7 @@ void GamePage::CollectCard(int index, int) {
     const int base =
         (CollectionCardsList_1.empty() ? 0 : CollectionCardsList_1.back()->CurrentDepth()) +
         Board::DepthStep;
-    const engine::Vec3 pile =
-        fourthEndPos + engine::Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
+    const engine::Vec3 pile = FoundationSlot(m);
     const int n = static_cast<int>(column.size());
     for (int k = 0; k < Board::Ranks; ++k) {
         PokerCard* card = column.back();
@@ -57,6 +56,7 @@ void GamePage::CollectCard(int index, int) {
         card->StartSequence(card->SetCurrentDepthProcess(
             delay, Board::RemovalFlight - Board::DepthStep * n + Board::DepthStep * k));
         card->MoveTo(pile, 0.1f, delay, base + Board::DepthStep * k);
+        card->SetLayoutScale(1, 0.1f);
         card->CardColumn = Board::Foundation;
         card->CollectOrNot = true;
         if (card->DragAndDropController) card->DragAndDropController->SetEnabled(false);

@@ -72,7 +72,7 @@ void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, 
     page.CalcColumnSpace(from);
     page.RefreshColumnSite(from, /*quick=*/false, /*expect=*/e, /*downUpQuick=*/true, 0);
     const GamePage::CardList& column = page.ColumnAt(from);
-    engine::Vec3 slot = GamePage::ColumnPoint(from);
+    engine::Vec3 slot = page.FirstSlot(from);
     if (e > 0)
         slot = column[static_cast<std::size_t>(e) - 1]->TargetPosByTween -
                engine::Vec3{0, page.GapAbove(from, e), 0};
@@ -82,6 +82,7 @@ void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, 
         if (i > 0) slot -= engine::Vec3{0, run, 0};
         cards[i]->MoveTo(slot, 0.1f, stagger * static_cast<float>(i),
                          pDepth + Board::DepthStep + Board::DepthStep * static_cast<int>(i));
+        cards[i]->SetLayoutScale(page.ColumnScale(from), 0.1f);
     }
 }
 
@@ -146,11 +147,10 @@ bool GamePage::UndoStockDeal() {
         card->SetBackTint(false);
         card->SetCurrentDepth(Board::UndoDealFlight - Board::DepthStep * i);
         const int s = static_cast<int>(washedCardsList.size());
-        const engine::Vec3 target =
-            thirdEndPos -
-            engine::Vec3{StockPileStep * static_cast<float>(s / Board::Columns), 0, 0};
+        const engine::Vec3 target = StockSlot(s);
         card->StartSequence(card->OpenToBackProcess(target, t + Board::DepthStep * (i + 1), 0.12f,
                                                     0.03f * static_cast<float>(i)));
+        card->SetLayoutScale(1, 0.12f);
         card->CardColumn = Board::Stock;
         card->CardIndex = s;
         washedCardsList.push_back(card);

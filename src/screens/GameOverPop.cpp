@@ -38,7 +38,7 @@ GameOverPop* GameOverPop::Instance() {
 
 void GameOverPop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.52156866f, 0, true);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.52156866f, 0);
     auto* bg = Extension::AddUISprite(gameObject(), "bg", "GameOver", "bg_nomoremove", 1, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
     auto on = [this](void (GameOverPop::*handler)(GameObject*)) {
@@ -68,12 +68,12 @@ void GameOverPop::Initialize() {
     }
     Extension::AddUISprite(b, "loseGirlSprite", "GameOver", "girl_losegame", 2, {260, -13});
     // Between the question and the first choice.
-    winnableLabel = Extension::AddTTLabel(b, "winnableLabel", Res::Arial(), 19, {-95, 20}, 3);
+    winnableLabel = Extension::AddTTLabel(b, "winnableLabel", Res::Arial(), 19, {-95, 32}, 3);
     if (winnableLabel) {
         winnableLabel->color = {0.36f, 0.22f, 0.1f, 1};
         winnableLabel->gameObject()->SetActive(false);
     }
-    btnWatch = ScreenParts::AddButton(b, "btnWatch", 3, {70, 20}, "GameOver", "btn_watch",
+    btnWatch = ScreenParts::AddButton(b, "btnWatch", 3, {92, 32}, "GameOver", "btn_watch",
                                       "btn_watch_on", on(&GameOverPop::OnWatchRelease));
     if (btnWatch) btnWatch->gameObject()->SetActive(false);
 }
@@ -116,7 +116,7 @@ void GameOverPop::ShowAnswer() {
         winnableLabel->gameObject()->SetActive(text != nullptr);
         if (text) winnableLabel->SetText(text);
         // Left of the watch button when there is one.
-        winnableLabel->gameObject()->localPosition.x = watchable ? -170 : -95;
+        winnableLabel->gameObject()->localPosition.x = watchable ? -150 : -95;
     }
     if (btnWatch) btnWatch->gameObject()->SetActive(watchable);
 }

@@ -179,6 +179,8 @@ void HomePage::RefreshSite() {
     for (ButtonEle* b : {btnMoreGame, btnMoregame2})
         if (b) b->gameObject()->localPosition.y = -h * 0.5f + 52;
     PlaceRateButton(h);
+    for (ButtonEle* b : {btnNewGame, btnContinue})
+        if (b) b->gameObject()->localPosition.y = StartRowY(h);
 }
 
 float HomePage::StartRowY(float h) {

@@ -23,7 +23,7 @@ void NewGamePop::Initialize() {
     GameObject* b = bg ? bg->gameObject() : gameObject();
     b->localPosition = bgPosition;
     Extension::AddUISprite(b, "textBg", "PauseScreen", "bj_tan", 2, {0, 0});
-    ScreenParts::ScreenMask(b, "bgMask", 0.3529412f, 1, true);
+    ScreenParts::ScreenMask(b, "bgMask", 0.3529412f, 1);
     btnOk = ScreenParts::AddButton(b, "btnOk", 3, {-136, -81}, "PauseScreen", "ok", "ok_press",
                                    [this](GameObject* go) { OnOkRelease(go); });
     btnCancel =

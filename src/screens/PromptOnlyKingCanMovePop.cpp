@@ -15,7 +15,7 @@ PromptOnlyKingCanMovePop* PromptOnlyKingCanMovePop::Instance() {
 
 void PromptOnlyKingCanMovePop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.39215687f, 0, false);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.39215687f, 0);
     bg = Extension::AddUISprite(gameObject(), "bg", "GameScreen", "bg_prompt", 1,
                                 {bgPosition.x, bgPosition.y});
     GameObject* b = bg ? bg->gameObject() : gameObject();

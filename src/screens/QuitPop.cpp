@@ -17,7 +17,7 @@ QuitPop* QuitPop::Instance() {
 
 void QuitPop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7f, 0, true);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7f, 0);
     auto* bg = Extension::AddUISprite(gameObject(), "bg", "QuitScreen", "quit_bg", 2, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
     auto on = [this](void (QuitPop::*handler)(GameObject*)) {

@@ -18,7 +18,7 @@ RatePop* RatePop::Instance() {
 void RatePop::Initialize() {
     Pop::Initialize();
     if (Panel) Panel->sortingOrder = 2;
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7058824f, 0, true);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7058824f, 0);
     bg = Extension::AddUISprite(gameObject(), "bg", "RateScreen", "bg_rate", 1, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
     // No pressed pictures: the buttons darken while held.

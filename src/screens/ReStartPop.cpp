@@ -16,7 +16,7 @@ ReStartPop* ReStartPop::Instance() {
 
 void ReStartPop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7f, 0, false);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.7f, 0);
     bg = Extension::AddUISprite(gameObject(), "bg", "MenuScreen", "bg_savedgame", 1,
                                 {bgPosition.x, bgPosition.y});
     GameObject* b = bg ? bg->gameObject() : gameObject();

@@ -17,7 +17,7 @@ ResetPop* ResetPop::Instance() {
 
 void ResetPop::Initialize() {
     Pop::Initialize();
-    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.27450982f, 0, true);
+    ScreenParts::ScreenMask(gameObject(), "bgMask", 0.27450982f, 0);
     bg = Extension::AddUISprite(gameObject(), "bg", "MenuScreen", "bg_resetconfirm", 1, {0, 0});
     GameObject* b = bg ? bg->gameObject() : gameObject();
     btnReset = ScreenParts::AddButton(b, "btnReset", 2, {-133, -62}, "PauseScreen", "ok",

@@ -43,15 +43,15 @@ engine::SpriteWidget* ScreenParts::FullScreen(GameObject* parent, const std::str
 }
 
 engine::SpriteWidget* ScreenParts::ScreenMask(GameObject* parent, const std::string& name,
-                                              float alpha, int depth, bool anchored) {
+                                              float alpha, int depth) {
     const engine::UIRoot* root = engine::UIRoot::First();
     const float width = static_cast<float>(root ? root->manualWidth : Config::ScreenWidth);
     engine::SpriteWidget* w = Extension::AddUISprite(parent, name, "TRoot", "white10_10", depth,
                                                      {0, 0}, {2, 2, 2, 2}, {width, H()});
     if (!w) return nullptr;
     w->color = {0, 0, 0, alpha};
-    // A pop-up drawn smaller on a wide screen still darkens the whole screen.
-    if (anchored || Pop::FitScale() < 1) AnchorToBase(w->gameObject());
+    // Whole screen whatever the pop-up's size, and after the window changes shape.
+    AnchorToBase(w->gameObject());
     return w;
 }
 

@@ -28,9 +28,10 @@ class ScreenParts {
     static engine::SpriteWidget* FullScreen(engine::GameObject* parent, const std::string& name,
                                             const std::string& dir, const std::string& sprite,
                                             int depth);
-    // The dialog darkening: sliced "TRoot"/"white10_10", screen size, black at `alpha`.
+    // The dialog darkening: sliced "TRoot"/"white10_10", black at `alpha`, anchored to the
+    // base panel so that it covers the screen at any size.
     static engine::SpriteWidget* ScreenMask(engine::GameObject* parent, const std::string& name,
-                                            float alpha, int depth, bool anchored);
+                                            float alpha, int depth);
     // The darkening of a button that has no pressed picture, while it is held.
     static constexpr engine::Color kPressTint{0.8f, 0.8f, 0.8f, 1};
     // A ButtonEle on a new child `name`; no pressed sprite when `pressed` is empty.

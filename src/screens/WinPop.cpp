@@ -1,9 +1,12 @@
 #include "screens/WinPop.h"
 
+#include <algorithm>
+
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "device/Debugger.h"
 #include "engine/core/Math.h"
+#include "engine/platform/Application.h"
 #include "screens/HomePage.h"
 #include "screens/RatePop.h"
 #include "screens/ScreenParts.h"
@@ -30,7 +33,10 @@ void WinPop::Initialize() {
     const float fit = Pop::FitScale();
     page->localScale = {fit, fit, 1};
     const float H = ScreenParts::PopH();
-    bgMask = ScreenParts::ScreenMask(page, "bgMask", 0.01f, 0, true);
+    layoutHeight = H;
+    fittedWidth = engine::Screen::width();
+    fittedHeight = engine::Screen::height();
+    bgMask = ScreenParts::ScreenMask(page, "bgMask", 0.01f, 0);
     if (bgMask) Extension::AddCollider(bgMask);
     bg = ScreenParts::FullScreen(page, "bg", "HelpScreen", "help_bg", 1);
     GameObject* b = bg ? bg->gameObject() : page;
@@ -131,6 +137,13 @@ void WinPop::OnMenuRelease(GameObject*) {
 void WinPop::OnRateUsRelease(GameObject*) {}
 
 void WinPop::Update() {
+    // A window that changes shape: drawn smaller where the screen is now shorter.
+    if (fittedWidth != engine::Screen::width() || fittedHeight != engine::Screen::height()) {
+        fittedWidth = engine::Screen::width();
+        fittedHeight = engine::Screen::height();
+        const float k = std::min(1.f, ScreenParts::H() / layoutHeight);
+        gameObject()->localScale = {k, k, 1};
+    }
     // A pop-up over the page (the rating offer) takes the back key first.
     GameRoot* root = GameRoot::Instance();
     if (root && root->CurLayer() == GameRoot::UI && Pop::TakeBackKey()) OnMenuRelease(nullptr);

@@ -36,4 +36,6 @@ class WinPop : public PageBase {
   private:
     void RecordWin();
     static engine::ObjRef<WinPop> _instance;
+    float layoutHeight = 480;               // the design height its widgets were laid out for
+    int fittedWidth = 0, fittedHeight = 0;  // the screen it is drawn for, in pixels
 };

@@ -7,8 +7,8 @@ class Config {
   public:
     static constexpr int ScreenWidth = 800;
     static constexpr int ScreenHeight = 480;
-    // Design height for the screen: height x 800 / width in integer division. Computed at
-    // its first use in an engine's life; later window changes do not move it.
+    // Design height for the screen: height x 800 / width in integer division. It follows the
+    // screen: the screens lay themselves out again when the window changes shape.
     static float CalcWidth();
     // The support address of the contact buttons (a build setting).
     static std::string Email();

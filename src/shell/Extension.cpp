@@ -150,6 +150,11 @@ void Extension::EnsureCollider(GameObject* go, Vec2 margin) {
     col->margin = margin;
 }
 
+void Extension::SetMinTouchSize(GameObject* go) {
+    EnsureCollider(go, {0, 0});
+    if (auto* col = go->GetComponent<engine::BoxCollider>()) col->minTouchDp = kMinTouchDp;
+}
+
 engine::EventTrigger* Extension::Trigger(GameObject* go) {
     auto* t = go->GetComponent<engine::EventTrigger>();
     return t ? t : go->AddComponent<engine::EventTrigger>();

@@ -99,11 +99,16 @@ class Extension {
         t->onRelease.push_back(std::move(release));
         return c;
     }
+    // The least a button's touch area covers on the screen, whatever its art: a finger's
+    // (Android's guideline for touch targets).
+    static constexpr float kMinTouchDp = 48;
     // Wires the press, drag-out and release of `c`'s touch area to `owner`'s HandlePress,
-    // HandleDragOut and HandleRelease, for as long as the owner lives.
+    // HandleDragOut and HandleRelease, for as long as the owner lives; the area covers at
+    // least kMinTouchDp each way.
     template <class T, class Owner>
     static T* AddPressDragOutReleaseHandlers(T* c, Owner* owner) {
         engine::ObjRef<Owner> self(owner);
+        if (c) SetMinTouchSize(c->gameObject());
         return AddPressDragOutReleaseTrigger(
             c,
             [self] {
@@ -132,6 +137,7 @@ class Extension {
 
   private:
     static void EnsureCollider(engine::GameObject* go, engine::Vec2 margin);
+    static void SetMinTouchSize(engine::GameObject* go);
     static engine::EventTrigger* Trigger(engine::GameObject* go);
     static bool HasWidget(const engine::Component* c);
 };

@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Layers.h"
 #include "shell/Extension.h"
+#include "shell/Pop.h"
 #include "shell/Res.h"
 
 using engine::GameObject;
@@ -109,6 +110,9 @@ void GameRoot::RefreshWindow() {
     if (BasePanel && w > 0) BasePanel->SetRect(0, 0, 800, static_cast<float>(h * 800 / w));
     OriginWidth = static_cast<float>(w);
     OriginHeigh = static_cast<float>(h);
+    // The pages follow in their own step; the open pop-ups are fitted here.
+    for (Pop* pop : Pop::PopList())
+        pop->FitScreen();
 }
 
 void GameRoot::DataSave(const std::string& type) {

@@ -49,8 +49,17 @@ void Pop::Initialize() {
     if (!Panel) Panel = gameObject()->AddComponent<engine::Panel>();
     Panel->startingRenderQueue = kBaseRenderQueue;
     Panel->depth = kBaseDepth;
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    Panel->SetRect(0, 0, 800, w > 0 ? static_cast<float>(h * 800 / w) : 480.f);
+    _layoutHeight = Config::CalcWidth() / k;
+    FitScreen();
+}
+
+void Pop::FitScreen() {
+    _fittedWidth = engine::Screen::width();
+    _fittedHeight = engine::Screen::height();
+    const float h = Config::CalcWidth();
+    const float k = _layoutHeight > 0 ? std::min(1.f, h / _layoutHeight) : FitScale();
+    gameObject()->localScale = {k, k, 1};
+    if (Panel) Panel->SetRect(0, 0, 800, h);
 }
 
 void Pop::Show(bool autoClose) {
@@ -60,6 +69,8 @@ void Pop::Show(bool autoClose) {
 
 void Pop::Showup(bool autoClose) {
     _autoClose = autoClose;
+    if (_fittedWidth != engine::Screen::width() || _fittedHeight != engine::Screen::height())
+        FitScreen();
     auto& list = PopList();
     std::erase(list, this);
     if (autoClose && !list.empty()) {

@@ -17,6 +17,11 @@ class Pop : public engine::Component {
     // neighbour. Full-screen masks and pictures stay anchored to the screen.
     static constexpr float kFitHeight = 450;
     static float FitScale();
+    // Fits the pop-up, laid out for the screen it was built on, to the screen as it is now:
+    // drawn smaller where that is shorter (its full-screen masks and pictures follow the
+    // screen by their anchors). The open ones are fitted when the window changes, the
+    // others when they open.
+    void FitScreen();
 
     // The open pop-ups, oldest first.
     static std::vector<Pop*>& PopList();
@@ -42,5 +47,7 @@ class Pop : public engine::Component {
 
   protected:
     bool _autoClose = true;
+    float _layoutHeight = 0;                  // the design height the widgets were laid out for
+    int _fittedWidth = 0, _fittedHeight = 0;  // the screen it is fitted to, in pixels
     std::uint64_t _shownFrame = 0;
 };

@@ -6,6 +6,7 @@
 #include "device/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
+#include "shell/ButtonEle.h"
 #include "shell/Config.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
@@ -79,10 +80,13 @@ void GamePage::ResetCardSpace(int column) {
     para.notShowSpace = GameConfig::DealNotShowSpace;
     para.showSpace = GameConfig::DealShowSpace;
     para.showDescendingShow = GameConfig::DealDescendingShowSpace;
+    para.cardScale = 1;
 }
 
 namespace {
 constexpr float kCardHalfHeight = GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
+// A gap this much short of a corner still shows it (the compression's float steps).
+constexpr float kCornerSlack = 1e-3f;
 }  // namespace
 
 float GamePage::StockY() {
@@ -99,9 +103,9 @@ void GamePage::CalcColumnSpace(int column) {
     const CardList* list = Column(column);
     if (!FENNICK_ASSERT(list, "column {0} is not on the board", column)) return;
     ResetCardSpace(column);
+    PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)];
     const int count = static_cast<int>(list->size());
     if (count < 2) return;
-    PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)];
     const int index = AbleToMove(column);
     const float top = ColumnTopY();
     float lastY = top, runTopY = top;
@@ -115,8 +119,7 @@ void GamePage::CalcColumnSpace(int column) {
         lastY = y;
     };
     measure();
-    // The bottom limit stays where the columns' top on a tall screen puts it.
-    const float limit = dealCardsPosition.y - Config::CalcWidth() * 0.5f;
+    const float limit = BottomLimit();
     while (lastY < limit) {
         bool shrunk = false;
         if (para.notShowSpace > 0) {
@@ -136,21 +139,138 @@ void GamePage::CalcColumnSpace(int column) {
     }
     // The movable run is spread over the room left between its top and the limit.
     const int runGaps = count - index - 1;
-    if (runGaps <= 0 || index < 0) return;
-    const float runGap = (runTopY - limit) / static_cast<float>(runGaps);
-    if (runGap < GameConfig::DealDescendingShowSpace) para.showDescendingShow = runGap;
+    if (runGaps > 0 && index >= 0) {
+        const float runGap = (runTopY - limit) / static_cast<float>(runGaps);
+        if (runGap < GameConfig::DealDescendingShowSpace) para.showDescendingShow = runGap;
+    }
+    if (!ShowsEveryCorner(column)) FitEveryCorner(column);
+}
+
+bool GamePage::ShowsEveryCorner(int column) const {
+    const CardList& list = ColumnAt(column);
+    const float corner =
+        cornerHeight * PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)].cardScale;
+    for (int i = 1; i < static_cast<int>(list.size()); ++i)
+        if (!list[static_cast<std::size_t>(i) - 1]->IsBack() &&
+            GapAbove(column, i) < corner - kCornerSlack)
+            return false;
+    return true;
+}
+
+void GamePage::FitEveryCorner(int column) {
+    const CardList& list = ColumnAt(column);
+    if (list.size() < 2) return;
+    PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)];
+    const int index = AbleToMove(column);
+    float down = 0, shown = 0, run = 0;  // how many gaps of each kind
+    for (int i = 1; i < static_cast<int>(list.size()); ++i) {
+        if (list[static_cast<std::size_t>(i) - 1]->IsBack())
+            down += 1;
+        else if (i > index)
+            run += 1;
+        else
+            shown += 1;
+    }
+    const float room = ColumnTopY() - BottomLimit();
+    // Face-down cards give up their room first, down to a thin edge.
+    const float excess = down * GameConfig::DealNotShowSpace + shown * GameConfig::DealShowSpace +
+                         run * GameConfig::DealDescendingShowSpace - room;
+    const float gapDown = down > 0
+                              ? std::clamp(GameConfig::DealNotShowSpace - excess / down,
+                                           GameConfig::CardThinEdge, GameConfig::DealNotShowSpace)
+                              : 0;
+    const float faceUpRoom = room - down * gapDown;
+    // Then the face-up gaps, the widest first, down to one gap for all: the run keeps no
+    // more room than the cards above it while any of them could use it.
+    float common = faceUpRoom / (shown + run);
+    if (run > 0 && common > GameConfig::DealShowSpace)
+        common = (faceUpRoom - shown * GameConfig::DealShowSpace) / run;
+    if (common >= cornerHeight) {
+        para.notShowSpace = gapDown;
+        para.showSpace = std::min(GameConfig::DealShowSpace, common);
+        para.showDescendingShow = std::min(GameConfig::DealDescendingShowSpace, common);
+        return;
+    }
+    // Even so some corner would be covered: the column's cards are drawn smaller, the thin
+    // edges and corners with them, the first card's top and the last card's bottom edge
+    // staying where a resting card's would be.
+    const float height = 2 * kCardHalfHeight;
+    const float scale = std::min(1.f, (room + height) / (down * GameConfig::CardThinEdge +
+                                                         (shown + run) * cornerHeight + height));
+    para.cardScale = scale;
+    para.notShowSpace = GameConfig::CardThinEdge * scale;
+    para.showSpace = cornerHeight * scale;
+    para.showDescendingShow = cornerHeight * scale;
+}
+
+float GamePage::BottomLimit() {
+    // The bottom limit stays where the columns' top on a tall screen puts it.
+    return dealCardsPosition.y - Config::CalcWidth() * 0.5f;
+}
+
+float GamePage::ColumnScale(int column) const {
+    if (column < 0 || column >= static_cast<int>(PokerCardList_Deal_ParaList.size())) return 1;
+    return PokerCardList_Deal_ParaList[static_cast<std::size_t>(column)].cardScale;
+}
+
+Vec3 GamePage::FirstSlot(int column) const {
+    // A column drawn smaller keeps its top edge in line with the others.
+    return ColumnPoint(column) + Vec3{0, kCardHalfHeight * (1 - ColumnScale(column)), 0};
+}
+
+void GamePage::KeepEnlargedOnScreen(const CardList& cards) {
+    if (cards.empty() || !cards.front()->CardBgSprite) return;
+    const float w = cards.front()->CardBgSprite->width() / 2;
+    const float h = cards.front()->CardBgSprite->height() / 2;
+    // The table's own box: the outer columns' resting cards, the lowest last card's bottom.
+    const float left = ColumnPoint(0).x - w * GameConfig::CardCommonScale.x;
+    const float right = ColumnPoint(Board::Columns - 1).x + w * GameConfig::CardCommonScale.x;
+    const float bottom = BottomLimit() - kCardHalfHeight;
+    const float top = Config::CalcWidth() / 2;
+    float lo = top, hi = bottom, l = right, r = left;
+    for (const PokerCard* card : cards) {
+        const Vec3 at = card->gameObject()->localPosition;
+        const Vec3 big = card->SelectScale();
+        lo = std::min(lo, at.y - h * big.y);
+        hi = std::max(hi, at.y + h * big.y);
+        l = std::min(l, at.x - w * big.x);
+        r = std::max(r, at.x + w * big.x);
+    }
+    Vec3 shift;
+    if (l < left) shift.x = left - l;
+    if (r > right) shift.x = right - r;
+    if (lo < bottom)
+        shift.y = bottom - lo;
+    else if (hi > top)
+        shift.y = top - hi;
+    for (PokerCard* card : cards)
+        card->SetLiftShift(shift);
+}
+
+void GamePage::PlaceEmptySlot(int column) {
+    ButtonEle* slot = static_cast<std::size_t>(column) < dealcardbgground.size()
+                          ? dealcardbgground[static_cast<std::size_t>(column)]
+                          : nullptr;
+    if (!slot) return;
+    // Under a column drawn smaller, its empty place keeps to the first card's outline.
+    const float scale = ColumnScale(column);
+    slot->gameObject()->localPosition = FirstSlot(column);
+    slot->gameObject()->localScale = {scale, scale, 1};
 }
 
 Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUpQuick,
                                  float delay) {
     const CardList* list = Column(column);
-    const Vec3 top = ColumnPoint(column);
-    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column) || list->empty())
-        return top;
+    const Vec3 top = FirstSlot(column);
+    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column)) return top;
+    PlaceEmptySlot(column);
+    if (list->empty()) return top;
+    const float scale = ColumnScale(column);
     if (expect != 0) {
         PokerCard* first = list->front();
         first->TargetPosByTween = top;
         PlaceNow(first, top);
+        first->SetLayoutScale(scale);
     }
     if (list->size() == 1) return top;
     Vec3 slot = top;
@@ -162,26 +282,31 @@ Vec3 GamePage::RefreshColumnSite(int column, bool quick, int expect, bool downUp
         // A column that spreads downward snaps instead of sliding.
         if (i == 1 && downUpQuick && slot.y < card->gameObject()->localPosition.y) quick = true;
         card->TargetPosByTween = slot;
-        if (SamePlace(card->gameObject()->localPosition, slot)) continue;
-        if (quick) {
-            PlaceNow(card, slot);
-        } else {
-            card->SlideTo(slot, 0.1f, delay, tempDepth);
+        if (!SamePlace(card->gameObject()->localPosition, slot)) {
+            if (quick) {
+                PlaceNow(card, slot);
+            } else {
+                card->SlideTo(slot, 0.1f, delay, tempDepth);
+            }
         }
+        card->SetLayoutScale(scale, quick ? 0 : 0.1f);
     }
     return slot;
 }
 
 Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool cancollect) {
     const CardList* list = Column(column);
-    const Vec3 top = ColumnPoint(column);
-    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column) || list->empty())
-        return top;
+    const Vec3 top = FirstSlot(column);
+    if (!FENNICK_ASSERT(list, "column {0} is not on the board", column)) return top;
+    PlaceEmptySlot(column);
+    if (list->empty()) return top;
+    const float scale = ColumnScale(column);
     PokerCard* first = list->front();
     first->TargetPosByTween = top;
     if (!SamePlace(first->gameObject()->localPosition, top)) {
         first->SlideTo(top, moveTime, delay, Board::FirstCardSlide);
     }
+    first->SetLayoutScale(scale, moveTime);
     if (list->size() == 1) return top;
     SetMaskShown(maskForDealCard, true);
     const float total = moveTime + delay;
@@ -192,8 +317,9 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
         slot -= Vec3{0, GapAbove(column, i), 0};
         PokerCard* card = (*list)[static_cast<std::size_t>(i)];
         card->TargetPosByTween = slot;
-        if (SamePlace(card->gameObject()->localPosition, slot)) continue;
-        card->SlideTo(slot, moveTime, delay, Board::SlideDepth + Board::DepthStep * (i - 1));
+        if (!SamePlace(card->gameObject()->localPosition, slot))
+            card->SlideTo(slot, moveTime, delay, Board::SlideDepth + Board::DepthStep * (i - 1));
+        card->SetLayoutScale(scale, moveTime);
     }
     return slot;
 }
@@ -218,6 +344,27 @@ void GamePage::RefreshAllColumnSite(bool quick) {
         CalcColumnSpace(c);
         RefreshColumnSite(c, quick, /*expect=*/-1, /*downUpQuick=*/false, 0);
     }
+}
+
+void GamePage::PlaceStockAndFoundation() {
+    thirdEndPos = {StockX, StockY(), 0};
+    fourthEndPos = {FoundationX, StockY(), 0};
+    for (std::size_t k = 0; k < washedCardsList.size(); ++k)
+        PlaceNow(washedCardsList[k], StockSlot(static_cast<int>(k)));
+    for (std::size_t m = 0; m < CollectionCardsList_1.size(); ++m)
+        PlaceNow(CollectionCardsList_1[m], FoundationSlot(static_cast<int>(m)));
+}
+
+Vec3 GamePage::StockSlot(int k) const {
+    // The bottom 50 show as five piles of ten, one per stock deal; the 54 of the opening
+    // deal lie together on the last pile's place.
+    constexpr int kPiles = (Board::Cards - Board::OpeningDealCards) / Board::Columns;
+    const int pile = std::min(k / Board::Columns, kPiles);
+    return thirdEndPos - Vec3{StockPileStep * static_cast<float>(pile), 0, 0};
+}
+
+Vec3 GamePage::FoundationSlot(int m) const {
+    return fourthEndPos + Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
 }
 
 void GamePage::RefreshWashedCardListCollider() {

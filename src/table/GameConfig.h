@@ -15,4 +15,10 @@ class GameConfig {
     static constexpr float DealShowSpace = CardCommonScale.y * 25.08f;
     // Gap between two cards of the movable run.
     static constexpr float DealDescendingShowSpace = CardCommonScale.y * CardHeight * 0.5f;
+
+    // The top of a resting card that shows its rank and corner suit mark: a face-up card
+    // is readable while at least this much of it shows (scaled with the card).
+    static constexpr float CardCornerHeight = 12;
+    // The least a face-down card shows of itself in a crowded column (scaled with the card).
+    static constexpr float CardThinEdge = 2;
 };

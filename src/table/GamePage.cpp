@@ -11,6 +11,7 @@
 #include "device/Debugger.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/ui/UIRoot.h"
 #include "shell/ButtonEle.h"
 #include "shell/Config.h"
@@ -196,6 +197,8 @@ void GamePage::Initialize() {
 
     thirdEndPos = {StockX, StockY(), 0};
     fourthEndPos = {FoundationX, StockY(), 0};
+    laidOutWidth = engine::Screen::width();
+    laidOutHeight = engine::Screen::height();
 
     BuildCounters();
     BuildButtons();
@@ -234,39 +237,41 @@ void GamePage::Initialize() {
     }
 }
 
+namespace {
+
+struct Counter {
+    const char* icon;
+    const char* sprite;
+    float iconX;
+    const char* label;
+    float labelX;
+    engine::Pivot pivot;
+};
+
+const Counter kCounters[] = {
+    {"stepIcon", "step", -241, "stepCountsNumber", -226, engine::Pivot::Left},
+    {"scoreIcon", "score", -157, "scoreValueNumber", -139, engine::Pivot::Left},
+    {"clockIcon", "time", -39, "clockValueNumber", 28, engine::Pivot::Center},
+    {"highScoreIcon", "highscore", 104, "highScoreValueNumber", 132, engine::Pivot::Left},
+};
+
+}  // namespace
+
 void GamePage::BuildCounters() {
     GameObject* parent = bg ? bg->gameObject() : backContainer->gameObject();
-    struct Counter {
-        const char* icon;
-        const char* sprite;
-        float iconX;
-        const char* label;
-        float labelX;
-        engine::Pivot pivot;
-        engine::Label** field;
-    };
-    const Counter counters[] = {
-        {"stepIcon", "step", -241, "stepCountsNumber", -226, engine::Pivot::Left,
-         &stepCountsNumber},
-        {"scoreIcon", "score", -157, "scoreValueNumber", -139, engine::Pivot::Left,
-         &scoreValueNumber},
-        {"clockIcon", "time", -39, "clockValueNumber", 28, engine::Pivot::Center,
-         &clockValueNumber},
-        {"highScoreIcon", "highscore", 104, "highScoreValueNumber", 132, engine::Pivot::Left,
-         &highScoreValueNumber},
-    };
-    // The counters' row keeps clear of the columns' first cards below it and, on short
-    // screens, of the round buttons above it.
-    const float iconY = std::max(CardTop() + 19, std::min(DesignY(142), UndoY() - 27 - 2 - 13));
-    const float lower = iconY - DesignY(142);
-    for (const Counter& c : counters) {
-        Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1, {c.iconX, iconY});
+    engine::Label** fields[] = {&stepCountsNumber, &scoreValueNumber, &clockValueNumber,
+                                &highScoreValueNumber};
+    for (std::size_t k = 0; k < std::size(kCounters); ++k) {
+        const Counter& c = kCounters[k];
+        counterIcons[k] =
+            Extension::AddUISprite(parent, c.icon, "GameScreen", c.sprite, 1, {c.iconX, 0});
         engine::Label* label = Extension::AddTTLabel(
-            parent, c.label, Res::Arial(), 24, {c.labelX, DesignY(137) + lower}, 2,
+            parent, c.label, Res::Arial(), 24, {c.labelX, 0}, 2,
             engine::Label::Overflow::ResizeFreely, engine::Label::Alignment::Automatic, c.pivot);
         if (label) label->color = kCounterColor;
-        *c.field = label;
+        *fields[k] = label;
     }
+    PlaceCounters();
     if (stepCountsNumber) stepCountsNumber->SetText("0");
     // Replaced by IntialGame's ShowScore before anything is drawn.
     if (scoreValueNumber)
@@ -275,43 +280,64 @@ void GamePage::BuildCounters() {
     if (highScoreValueNumber) highScoreValueNumber->SetText("0");
 }
 
+void GamePage::PlaceCounters() {
+    // The counters' row keeps clear of the columns' first cards below it and, on short
+    // screens, of the round buttons above it.
+    const float iconY = std::max(CardTop() + 19, std::min(DesignY(142), UndoY() - 27 - 2 - 13));
+    const float lower = iconY - DesignY(142);
+    const engine::Label* labels[] = {stepCountsNumber, scoreValueNumber, clockValueNumber,
+                                     highScoreValueNumber};
+    for (std::size_t k = 0; k < std::size(kCounters); ++k) {
+        if (counterIcons[k])
+            counterIcons[k]->gameObject()->localPosition = {kCounters[k].iconX, iconY, 0};
+        if (labels[k])
+            labels[k]->gameObject()->localPosition = {kCounters[k].labelX, DesignY(137) + lower, 0};
+    }
+}
+
 void GamePage::BuildButtons() {
     GameObject* parent = bg ? bg->gameObject() : backContainer->gameObject();
     engine::ObjRef<GamePage> self(this);
-    auto make = [&](const char* name, float x, float y, const char* sprite, const char* pressSprite,
-                    bool silent, ButtonEle::Action action) {
+    auto make = [&](const char* name, const char* sprite, const char* pressSprite, bool silent,
+                    ButtonEle::Action action) {
         GameObject* go = Extension::AddGo(parent, name);
         auto* b = go->AddComponent<ButtonEle>();
         // Undo and hint play their own sound when they act, so their press stays silent;
         // the sound they are given is never played.
-        b->Initialize(2, {x, y}, Res::SpriteGet("GameScreen", sprite),
+        b->Initialize(2, {0, 0}, Res::SpriteGet("GameScreen", sprite),
                       Res::SpriteGet("GameScreen", pressSprite), silent ? "deal_one" : "");
         if (silent) b->IsPlaySound = false;
         b->OnRelease = std::move(action);
         return b;
     };
-    const float undoY = UndoY();
-    btnPopStep = make("btnPopStep", -355, undoY, "btn_operateCancel", "btn_operateCancel_on",
+    btnPopStep = make("btnPopStep", "btn_operateCancel", "btn_operateCancel_on",
                       /*silent=*/true, [self](GameObject* go) {
                           if (auto* p = self.Get(); p && !p->PlayerInputBlocked())
                               p->OnPopStepRelease(go);
                       });
+    btnHint = make("btnHint", "btn_hint", "btn_hint_on", /*silent=*/true, [self](GameObject* go) {
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnHintRelease(go);
+    });
+    btnPause = make("btnPause", "btn_pause", "btn_pause_on",
+                    /*silent=*/false, [self](GameObject* go) {
+                        if (auto* p = self.Get()) p->OnPauseRelease(go);
+                    });
+    PlaceButtons();
+}
+
+void GamePage::PlaceButtons() {
+    const float undoY = UndoY();
     // On screens wider than 16:9 the hint button's place (under undo) runs into the first
     // card of column 0; there the hint moves up beside undo and pause one step further.
     const bool roomUnderUndo =
         DesignY(139) - 27 >= CardTop() + 2 && DesignY(139) + 27 <= undoY - 27 - 2;
     const float hintX = roomUnderUndo ? -355 : -295, hintY = roomUnderUndo ? DesignY(139) : undoY;
-    btnHint = make("btnHint", hintX, hintY, "btn_hint", "btn_hint_on", /*silent=*/true,
-                   [self](GameObject* go) {
-                       if (auto* p = self.Get(); p && !p->PlayerInputBlocked())
-                           p->OnHintRelease(go);
-                   });
-    // In the top row right of undo (and of the hint when it is there too): clear of the
-    // counters, the stock, the foundation and the columns at every screen height.
-    btnPause = make("btnPause", roomUnderUndo ? -295 : -235, undoY, "btn_pause", "btn_pause_on",
-                    /*silent=*/false, [self](GameObject* go) {
-                        if (auto* p = self.Get()) p->OnPauseRelease(go);
-                    });
+    // Pause sits in the top row right of undo (and of the hint when it is there too): clear
+    // of the counters, the stock, the foundation and the columns at every screen height.
+    const float pauseX = roomUnderUndo ? -295 : -235;
+    if (btnPopStep) btnPopStep->gameObject()->localPosition = {-355, undoY, 0};
+    if (btnHint) btnHint->gameObject()->localPosition = {hintX, hintY, 0};
+    if (btnPause) btnPause->gameObject()->localPosition = {pauseX, undoY, 0};
 }
 
 void GamePage::BuildPlaceholders() {
@@ -319,8 +345,10 @@ void GamePage::BuildPlaceholders() {
     Sprite slot = Res::SpriteGet("GameScreen", "bg_card");
     GameObject* reset = Extension::AddGo(GameContainerGo, "btnResetBackCards");
     btnResetBackCards = reset->AddComponent<ButtonEle>();
-    // The empty places lie exactly where a card there would.
-    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y}, slot, nullptr, "");
+    // The empty places lie exactly where a card there would. The stock's has its own mark,
+    // so that a used-up stock is never taken for the foundation's place.
+    btnResetBackCards->Initialize(1, {thirdEndPos.x, thirdEndPos.y},
+                                  Res::SpriteGet("GameScreen", "bg_stock"), nullptr, "");
     btnResetBackCards->IsPlaySound = false;
     for (int c = 0; c < Board::Columns; ++c) {
         GameObject* go = Extension::AddGo(GameContainerGo, "carddealPosition_" + std::to_string(c));
@@ -332,13 +360,13 @@ void GamePage::BuildPlaceholders() {
         };
         dealcardbgground[static_cast<std::size_t>(c)] = b;
     }
-    Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
-                           {fourthEndPos.x, fourthEndPos.y});
+    cardCollectionFirst = Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
+                                                 {fourthEndPos.x, fourthEndPos.y});
     // Over the emptied stock's place, left of the foundation: shown only once the stock is
     // empty. Under the input blocker, so it waits for every step to end as the cards do.
     GameObject* finish = Extension::AddGo(GameContainerGo, "btnFinish");
     btnFinish = finish->AddComponent<ButtonEle>();
-    btnFinish->Initialize(Board::LiftRaise - 10, {thirdEndPos.x - 23, thirdEndPos.y},
+    btnFinish->Initialize(Board::LiftRaise - 10, {FinishPoint().x, FinishPoint().y},
                           Res::SpriteGet("GameScreen", "btn_finish"),
                           Res::SpriteGet("GameScreen", "btn_finish_on"), "");
     btnFinish->OnRelease = [self](GameObject* go) {
@@ -429,13 +457,46 @@ void GamePage::RepairContinuedBoard() {
 void GamePage::SetActive() {
     gameObject()->SetActive(true);
     IsGamePageShow = true;
+    // Whatever took the table away from the finger, a run it held is home again.
+    CancelSelectedCardList(/*quick=*/true);
 }
 
 void GamePage::OnPauseRelease(GameObject*) {
+    // The pause takes the table from under a finger that may still hold a run (the back
+    // key mid-drag): the run goes home, as when the app is paused.
+    CancelSelectedCardList(/*quick=*/true);
     if (screenHooks().showPause) screenHooks().showPause();
 }
 
+void GamePage::FollowScreen() {
+    laidOutWidth = engine::Screen::width();
+    laidOutHeight = engine::Screen::height();
+    // What the table is doing ends first (a lifted run goes home, a hint ends, cards land),
+    // then everything takes the place a page built for this screen gives it.
+    CompletePendingSteps();
+    CheckEffectSetFalse();
+    const float H = Config::CalcWidth();
+    if (bg) bg->SetSize(800, H);
+    if (maskForDealCard) {
+        const engine::UIRoot* ui = engine::UIRoot::First();
+        maskForDealCard->SetSize(ui ? static_cast<float>(ui->manualWidth) : 800.f, H);
+    }
+    PlaceCounters();
+    PlaceButtons();
+    PlaceStockAndFoundation();
+    if (btnResetBackCards) btnResetBackCards->gameObject()->localPosition = thirdEndPos;
+    if (cardCollectionFirst) cardCollectionFirst->gameObject()->localPosition = fourthEndPos;
+    if (btnFinish) btnFinish->gameObject()->localPosition = FinishPoint();
+    RefreshAllColumnSite(/*quick=*/true);
+}
+
+engine::Vec3 GamePage::FinishPoint() const {
+    return thirdEndPos - Vec3{23, 0, 0};
+}
+
 void GamePage::Update() {
+    if (engine::Screen::width() != laidOutWidth || engine::Screen::height() != laidOutHeight)
+        FollowScreen();
     BaseGamePage::Update();
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     if (btnTips && btnTips->gameObject()->activeInHierarchy()) {
@@ -509,8 +570,9 @@ void GamePage::GameDataGet() {
             const PokerCardOptions& o = list[k];
             PokerCard* card = MakeCard(o.CardSuit, o.CardNumber);
             if (!card) continue;
+            // Its place is this screen's for its list and index (the caller lays the table
+            // out): the stored position belongs to the screen the game was saved on.
             card->SetCurrentDepth(o.Id * Board::DepthStep + Board::DepthStep);
-            card->PlaceAt(o.CardPosition);
             card->SetIsBack(o.Isback);
             card->CardColumn = o.CardColumn;
             if (n == Board::StockList) {

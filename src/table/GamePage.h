@@ -34,6 +34,7 @@
 #include "engine/ui/Widget.h"
 #include "model/BoardModel.h"
 #include "table/BaseGamePage.h"
+#include "table/GameConfig.h"
 #include "table/PokerCardList_Deal_Para.h"
 
 class ButtonEle;
@@ -78,10 +79,12 @@ class GamePage : public BaseGamePage {
     // down to stay whole, and the columns with it so that it stays clear of them.
     static float StockY();
     static float ColumnTopY();
-    // The top of column c: where its first card lies.
+    // The top of column c: where its first card lies at full size.
     static engine::Vec3 ColumnPoint(int c) {
         return {dealCardsPosition.x + ColumnStep * static_cast<float>(c), ColumnTopY(), 0};
     }
+    // The lowest a column's last card lies (its centre), on a screen of any shape.
+    static float BottomLimit();
 
     // Board.
     CardList initialCardsList;  // a new deck before the shuffle; empty once shuffled
@@ -177,12 +180,16 @@ class GamePage : public BaseGamePage {
     void Show(bool dispaly) override;
     void SetActive();
     void OnPauseRelease(engine::GameObject* go) override;
-    // The rules' frame step, then the back key (pause, or the first game's tip).
+    // The rules' frame step, then the back key (pause, or the first game's tip). First, on a
+    // screen of another size than the page was laid out for, FollowScreen.
     void Update() override;
+    // Lays the page out for the screen as it is now, as a page built for it would be: what
+    // the table is doing ends at once, the game goes on.
+    void FollowScreen();
     void OnDestroy() override;
     // Copies the board into the saved game and stores it.
     void GameDataSave();
-    // Lays the saved game's board out on the table.
+    // Puts the saved game's cards into the board's lists; the caller lays them out.
     void GameDataGet();
 
     // Deck (rules/Deck.cpp).
@@ -300,7 +307,7 @@ class GamePage : public BaseGamePage {
     // Recomputes the column's movable run; maskenable also tints the cards above it grey.
     void RefreshColumnMask(int index, bool maskenable = true);
     void RefreshAllColumnMask();
-    // The column's gaps back to their defaults.
+    // The column's gaps and size back to their defaults.
     void ResetCardSpace(int column);
     // The column's gaps, shrunk until its last card ends above the screen's bottom limit.
     void CalcColumnSpace(int column);
@@ -318,8 +325,27 @@ class GamePage : public BaseGamePage {
     void RefreshAllColumnSite(bool quick = false);
     // Only the stock's top card takes a tap.
     void RefreshWashedCardListCollider();
+    // The stock's piles and the foundation's runs at their places on this screen (never
+    // where a saved game or another screen had them).
+    void PlaceStockAndFoundation();
+    // Where stock card k (from the bottom) and foundation card m lie.
+    engine::Vec3 StockSlot(int k) const;
+    engine::Vec3 FoundationSlot(int m) const;
     // The gap between card i-1 and card i of the column (i >= 1).
     float GapAbove(int column, int i) const;
+    // How much of a resting face-up card must show for its rank and suit to read (scaled
+    // with the card): the readability rule of the column layout.
+    float cornerHeight = GameConfig::CardCornerHeight;
+    // Every face-up card of the column but the last shows at least its corner.
+    bool ShowsEveryCorner(int column) const;
+    // The size the column's cards are drawn at against a resting card (1 but for a column
+    // too long to read at full size).
+    float ColumnScale(int column) const;
+    // Where the column's first card lies at the column's size.
+    engine::Vec3 FirstSlot(int column) const;
+    // Lifted or hinted cards are drawn enlarged: their pictures move as one, as far as it
+    // takes to keep every one of them within the table.
+    void KeepEnlargedOnScreen(const CardList& cards);
 
     // Lines played by the table's own moves (rules/AutoPlay.cpp).
     // The board as the model sees it; a lifted run counts in its column.
@@ -341,6 +367,8 @@ class GamePage : public BaseGamePage {
     void ShowNotice(const std::string& text, float seconds);
     ButtonEle* btnFinish = nullptr;
     engine::Label* noticeLabel = nullptr;
+    // Over the emptied stock's place, its right end short of the foundation's.
+    engine::Vec3 FinishPoint() const;
 
     // Dragging and table gestures (table/Gestures.cpp).
     // A drag from the background picks the lifted run up at the finger.
@@ -389,6 +417,15 @@ class GamePage : public BaseGamePage {
     BoardModel::Key finishKey{};  // the board the Finish button's answer is for
     bool finishAsked = false;     // finishTask runs, or ran, for finishKey
     std::vector<ModelStep> finishLine;
+    // The counters' and round buttons' places for this screen.
+    void PlaceCounters();
+    void PlaceButtons();
+    // The gaps of a column that CalcColumnSpace's compression left unreadable: face-down
+    // cards give up their room first, then the widest face-up gaps, and when even every
+    // corner does not fit, the column's cards are drawn smaller.
+    void FitEveryCorner(int column);
+    // The column's empty place follows the size of its cards.
+    void PlaceEmptySlot(int column);
     void BuildCounters();
     void BuildButtons();
     void BuildPlaceholders();
@@ -410,7 +447,10 @@ class GamePage : public BaseGamePage {
     bool UndoRemoval(const StepAction& step);
     static engine::ObjRef<GamePage> _instance;  // the page while it exists
 
-    CardList spareColumn;          // ColumnAt's stand-in for a column that is not there
+    CardList spareColumn;  // ColumnAt's stand-in for a column that is not there
+    std::array<engine::SpriteWidget*, 4> counterIcons{};  // beside the four counters
+    engine::SpriteWidget* cardCollectionFirst = nullptr;  // the foundation's empty place
+    int laidOutWidth = 0, laidOutHeight = 0;              // the screen the page is laid out for
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
     bool winPending = false;       // the last run is home and the win screen is awaited
     bool completingSteps = false;  // CompletePendingSteps is running

@@ -30,7 +30,7 @@ void GamePage::OnBgDragStart(Vec3 localPos) {
         PokerCard* card = SelectedCardsList[k];
         card->PlaceAt(localPos - Vec3{0, static_cast<float>(k) * gap, 0});
         SetDraggable(card, true);
-        if (k > 0) card->gameObject()->localScale = GameConfig::CardCommonScale;
+        if (k > 0) card->gameObject()->localScale = card->RestScale();
     }
 }
 
@@ -38,8 +38,7 @@ void GamePage::OnBgDrag(Vec3 delta) {
     if (SelectedCardsList.empty()) return;
     for (PokerCard* card : SelectedCardsList) {
         card->gameObject()->localPosition += delta;
-        if (card->gameObject()->localScale.x > 0.9f)
-            card->gameObject()->localScale = GameConfig::CardCommonScale;
+        if (card->IsEnlarged()) card->gameObject()->localScale = card->RestScale();
     }
     bgDragDelta += delta;
 }
@@ -87,7 +86,7 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
     CalcColumnSpace(s);
     RefreshColumnSite(s, quicksite, /*expect=*/n, /*downUpQuick=*/true, 0);
     const PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(s)];
-    Vec3 slot = ColumnPoint(s);
+    Vec3 slot = FirstSlot(s);
     if (L) {
         const float gap = L->IsBack()                    ? para.notShowSpace
                           : L->CardIndex < AbleToMove(s) ? para.showSpace
@@ -104,6 +103,7 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
         } else {
             card->MoveTo(slot, 0.1f, 0, d);
         }
+        card->SetLayoutScale(ColumnScale(s), quicksite ? 0 : 0.1f);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "table/PokerCard.h"
 
+#include <algorithm>
+
 #include "data/Board.h"
 #include "data/GameData.h"
 #include "device/Assert.h"
@@ -92,10 +94,10 @@ void PokerCard::RegisterTemplate() {
 void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     mTransform = gameObject();
     mTransform->name = std::string(ToString(cardSuit)) + std::to_string(cardNumber);
-    mTransform->localScale = GameConfig::CardCommonScale;
+    mTransform->localScale = RestScale();
     CardScaleEff = mTransform->GetComponent<ScaleEff>();
     CardScaleSpecial = mTransform->GetComponent<ScaleSpecial>();
-    if (CardScaleSpecial) CardScaleSpecial->localScale = GameConfig::CardCommonScale;
+    if (CardScaleSpecial) CardScaleSpecial->localScale = RestScale();
     if (CardScaleEff) CardScaleEff->Init(1.05f, 0.95f, 0.2f, /*enable=*/false);
 
     Content = mTransform->GetChild(0);
@@ -177,19 +179,57 @@ void PokerCard::SetBackTint(bool grey) {
     if (CardBackSprite) CardBackSprite->color = grey ? kGrey : engine::Color::White();
 }
 
+void PokerCard::SetLayoutScale(float scale, float time) {
+    if (scale == layoutScale) return;
+    layoutScale = scale;
+    if (CardScaleSpecial) CardScaleSpecial->localScale = RestScale();
+    // A lifted, hinted or pulsing card takes its new size when that ends.
+    if (isClickThisCard || isDoScale || (CardScaleEff && CardScaleEff->enabled())) return;
+    if (time > 0)
+        engine::Tweens::Scale(gameObject(), RestScale(), time)
+            .SetEase(engine::Ease::Linear)
+            .SetRealtime();
+    else
+        gameObject()->localScale = RestScale();
+}
+
+bool PokerCard::IsEnlarged() const {
+    return gameObject()->localScale.x > RestScale().x * (0.9f / GameConfig::CardCommonScale.x);
+}
+
+void PokerCard::SetLiftShift(Vec3 shift) {
+    liftShift = shift;
+    ApplyLiftShift();
+}
+
+void PokerCard::ApplyLiftShift() {
+    if (!pictureMoved && liftShift == Vec3{}) return;
+    const Vec3 scale = gameObject()->localScale;
+    const float full = GameConfig::CardSelectScale.y / GameConfig::CardCommonScale.y;
+    const float k = RestScale().y > 0 ? scale.y / RestScale().y : 1;
+    const float t = std::clamp((k - 1) / (full - 1), 0.f, 1.f);
+    // The pieces lie in the card's own scaled space.
+    const Vec3 local{scale.x != 0 ? liftShift.x * t / scale.x : 0,
+                     scale.y != 0 ? liftShift.y * t / scale.y : 0, 0};
+    if (Content) Content->localPosition = local;
+    if (CardBackSprite) CardBackSprite->gameObject()->localPosition = local;
+    pictureMoved = t > 0 && liftShift != Vec3{};
+}
+
 void PokerCard::SetScaleEffect(bool iseffect) {
     if (CardScaleEff) CardScaleEff->SetEnabled(iseffect);
-    if (!iseffect) gameObject()->localScale = GameConfig::CardCommonScale;
+    if (!iseffect) gameObject()->localScale = RestScale();
 }
 
 void PokerCard::SetDoScale(bool iseffect) {
     isDoScale = iseffect;
     if (iseffect)
-        engine::Tweens::Scale(gameObject(), GameConfig::CardSelectScale, 0.2f)
+        engine::Tweens::Scale(gameObject(), SelectScale(), 0.2f)
             .SetEase(engine::Ease::Linear)
             .SetRealtime();
     else
-        gameObject()->localScale = GameConfig::CardCommonScale;
+        gameObject()->localScale = RestScale();
+    if (!iseffect && !isClickThisCard) SetLiftShift({});
 }
 
 void PokerCard::SetIsSelecting(bool value) {
@@ -199,7 +239,7 @@ void PokerCard::SetIsSelecting(bool value) {
         currentDepth += Board::LiftRaise;
         SetDepth(currentDepth);
         isClickThisCard = true;
-        if (!isBack) gameObject()->localScale = GameConfig::CardSelectScale;
+        if (!isBack) gameObject()->localScale = SelectScale();
     } else {
         isClickThisCard = false;
         // Only a lifted card gives its raise back: a run put back was already un-lifted and
@@ -208,7 +248,8 @@ void PokerCard::SetIsSelecting(bool value) {
             currentDepth -= Board::LiftRaise;
             SetDepth(currentDepth);
         }
-        if (!isBack) gameObject()->localScale = GameConfig::CardCommonScale;
+        if (!isBack) gameObject()->localScale = RestScale();
+        if (!isDoScale) SetLiftShift({});
     }
 }
 
@@ -356,6 +397,7 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
     // it lies in no column then.
     if (refreshSite && page && Board::IsColumn(CardColumn))
         page->RefreshColumnMask(CardColumn, /*maskenable=*/true);
+    if (page && Board::IsColumn(CardColumn)) SetLayoutScale(page->ColumnScale(CardColumn));
     if (refreshMask && page)
         if (const auto* column = page->Column(CardColumn))
             for (PokerCard* c : *column)
@@ -380,6 +422,9 @@ engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effe
     SetActiveFront(true);
     if (Content) Content->localScale = {0, 1, 1};
     if (CardBackSprite) {
+        // The narrowing tween may have a step left: held while the back is hidden, it would
+        // narrow the back to nothing the next time the card turns face down.
+        engine::Tweens::StopAll(CardBackSprite->gameObject());
         CardBackSprite->gameObject()->SetActive(false);
         CardBackSprite->gameObject()->localScale = Vec3::One();
     }
@@ -489,12 +534,13 @@ void PokerCard::OnDoubleClick() {
 }
 
 void PokerCard::Update() {
+    ApplyLiftShift();
     if ((CardScaleEff && CardScaleEff->enabled()) || isDoScale) return;
     const float dt = engine::Time::deltaTime();
     Vec3& scale = gameObject()->localScale;
-    if (!isClickThisCard && scale.x != GameConfig::CardCommonScale.x) {
+    if (!isClickThisCard && scale.x != RestScale().x) {
         scale = {scale.x + TurnSpeed * dt, 1, 1};
-        if (scale.x >= GameConfig::CardCommonScale.x) scale = GameConfig::CardCommonScale;
+        if (scale.x >= RestScale().x) scale = RestScale();
     }
     if (moveDelay > 0) {
         moveDelay -= dt;

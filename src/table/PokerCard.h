@@ -13,6 +13,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Widget.h"
+#include "table/GameConfig.h"
 
 class ScaleEff;
 class ScaleSpecial;
@@ -71,6 +72,18 @@ class PokerCard : public engine::Component {
     void SetDepth(int depth);
     // Grey front background and suit (the rank stays white).
     void SetMaskEnable(bool showmask);
+    // The card's size against a resting card's: the column layout draws a long column's
+    // cards smaller. The resting, lifted and landing scales follow it.
+    float LayoutScale() const { return layoutScale; }
+    // Takes the size at once (time 0), or growing or shrinking over `time` seconds.
+    void SetLayoutScale(float scale, float time = 0);
+    engine::Vec3 RestScale() const { return GameConfig::CardCommonScale * layoutScale; }
+    engine::Vec3 SelectScale() const { return GameConfig::CardSelectScale * layoutScale; }
+    // Drawn larger than at rest (lifted or hinted).
+    bool IsEnlarged() const;
+    // How far a lifted or hinted card's picture moves while it is drawn enlarged, so that it
+    // keeps within the table (set by the page for the whole run; zero at rest).
+    void SetLiftShift(engine::Vec3 shift);
     // The hint's pulse on or off (off: the resting scale).
     void SetScaleEffect(bool iseffect);
     // The hint's one-off enlargement to the selection scale, or the resting scale.
@@ -144,8 +157,14 @@ class PokerCard : public engine::Component {
     // Drops a pending flip and its half-done look (a narrowed back or face).
     void CancelFaceChange();
 
-    bool isSelecting = false;  // lifted: drawn Board::LiftRaise higher
-    bool isChecking = false;   // hinted: drawn Board::HintRaise higher
+    // Moves the picture by the part of liftShift that the present enlargement calls for.
+    void ApplyLiftShift();
+
+    float layoutScale = 1;      // see LayoutScale
+    engine::Vec3 liftShift;     // see SetLiftShift
+    bool pictureMoved = false;  // the picture is off the card's position by a lift shift
+    bool isSelecting = false;   // lifted: drawn Board::LiftRaise higher
+    bool isChecking = false;    // hinted: drawn Board::HintRaise higher
     // Turned face up, or a flip face up started: CheckLastCard does not flip it again.
     bool isMoving = false;
     float moveDelay = 0;  // seconds before a dealt card's flight starts; Update waits for it

@@ -7,7 +7,6 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
 #include "shell/GameRoot.h"
-#include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
 
@@ -81,7 +80,7 @@ void UIDragAndDropController::OnDrag(engine::Vec2 delta) {
     if (becameDrag && !page->SelectedCardsList.empty()) {
         if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("move");
         for (PokerCard* card : page->SelectedCardsList)
-            engine::Tweens::Scale(card->gameObject(), GameConfig::CardCommonScale, 0.1f)
+            engine::Tweens::Scale(card->gameObject(), card->RestScale(), 0.1f)
                 .SetEase(engine::Ease::Linear)
                 .SetRealtime();
     }

@@ -1,6 +1,6 @@
 // The card faces as drawn by the generator, read from assets/: the corner (rank and suit
-// mark) fits the strip a long column leaves of each card, and a red rank keeps enough
-// contrast on a greyed card while still reading as red.
+// mark) fits the strip a long column leaves of each card, and a red rank and red corner
+// suit mark keep enough contrast on a greyed card while still reading as red.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
@@ -91,25 +91,9 @@ struct RankOnFace {
     float groundL = 0;  // mean luminance of what lies just outside the glyph
 };
 
-// The rank drawn untinted over the face (front and suit sprites, tinted by `tint`). The
-// glyph is the rank sprite's solid, fully coloured pixels; the ground is the ring two
-// pixels (one design unit) outside them.
-RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint) {
-    const int w = rank.w, h = kCornerUnits * kScale;
-    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
-    std::vector<char> glyph(face.size(), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgba under = Over(suit.at(x, y), front.at(x, y));
-            under.r *= tint;
-            under.g *= tint;
-            under.b *= tint;
-            const Rgba& r = rank.at(x, y);
-            face[static_cast<std::size_t>(y * w + x)] = Over(r, under);
-            const float spread = std::max({r.r, r.g, r.b}) - std::min({r.r, r.g, r.b});
-            const bool dark = std::max({r.r, r.g, r.b}) < 0.25f;
-            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && (spread > 0.6f || dark);
-        }
+// The mean colour and luminance of the `glyph` pixels of `face` (w x h), and the mean
+// luminance of the ring two pixels (one design unit) outside them.
+RankOnFace Sample(const std::vector<Rgba>& face, const std::vector<char>& glyph, int w, int h) {
     auto near = [&](int x, int y, int d) {
         for (int dy = -d; dy <= d; ++dy)
             for (int dx = -d; dx <= d; ++dx) {
@@ -144,6 +128,49 @@ RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, flo
     out.glyphL = gl / ng;
     out.groundL = grl / nr;
     return out;
+}
+
+// The rank drawn untinted over the face (front and suit sprites, tinted by `tint`). The
+// glyph is the rank sprite's solid, fully coloured pixels; the ground is the ring two
+// pixels (one design unit) outside them.
+RankOnFace Measure(const Image& rank, const Image& front, const Image& suit, float tint) {
+    const int w = rank.w, h = kCornerUnits * kScale;
+    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
+    std::vector<char> glyph(face.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba under = Over(suit.at(x, y), front.at(x, y));
+            under.r *= tint;
+            under.g *= tint;
+            under.b *= tint;
+            const Rgba& r = rank.at(x, y);
+            face[static_cast<std::size_t>(y * w + x)] = Over(r, under);
+            const float spread = std::max({r.r, r.g, r.b}) - std::min({r.r, r.g, r.b});
+            const bool dark = std::max({r.r, r.g, r.b}) < 0.25f;
+            glyph[static_cast<std::size_t>(y * w + x)] = r.a > 0.99f && (spread > 0.6f || dark);
+        }
+    return Sample(face, glyph, w, h);
+}
+
+// The corner suit mark of a suit or picture sprite, greyed with its card by `tint` (the mark
+// is part of the tinted sprite): its solid red pixels against the ring of face one design
+// unit outside them, within the corner.
+RankOnFace MeasureMark(const Image& suit, const Image& front, float tint) {
+    const int w = suit.w, h = kCornerUnits * kScale, x0 = 60 * kScale;
+    std::vector<Rgba> face(static_cast<std::size_t>(w * h));
+    std::vector<char> glyph(face.size(), 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgba c = Over(suit.at(x, y), front.at(x, y));
+            c.r *= tint;
+            c.g *= tint;
+            c.b *= tint;
+            face[static_cast<std::size_t>(y * w + x)] = c;
+            const Rgba& s = suit.at(x, y);
+            glyph[static_cast<std::size_t>(y * w + x)] =
+                x >= x0 && s.a > 0.99f && s.r - std::max(s.g, s.b) > 0.3f;
+        }
+    return Sample(face, glyph, w, h);
 }
 
 std::vector<std::string> SuitSprites() {
@@ -206,4 +233,21 @@ TEST(CardFace, ARedRankStandsOutOnGreyAndOnWhiteAndStillLooksRed) {
     const RankOnFace black = Measure(Load("card_Black12"), front, Load("card_spade12"), kGrey);
     EXPECT_LT(std::max({black.glyph.r, black.glyph.g, black.glyph.b}), 0.25f);
     EXPECT_GE(Contrast(black.glyphL, black.groundL), 3.f) << "a black rank on grey";
+}
+
+// The corner suit mark is greyed with its card: a red one keeps 3 : 1 against the greyed
+// face, as the ranks do.
+TEST(CardFace, ARedCornerSuitMarkStandsOutOnAGreyedCard) {
+    const Image front = Load("card_front");
+    ASSERT_GT(front.h, 0);
+    for (const char* suitName : {"heart", "diamond"})
+        for (const std::string n : {"", "11", "12", "13"}) {
+            const std::string name = std::string("card_") + suitName + n;
+            const Image suit = Load(name);
+            ASSERT_GT(suit.h, 0);
+            const RankOnFace grey = MeasureMark(suit, front, kGrey);
+            EXPECT_GE(Contrast(grey.glyphL, grey.groundL), 3.f) << name << " greyed";
+            const RankOnFace white = MeasureMark(suit, front, 1);
+            EXPECT_GE(Contrast(white.glyphL, white.groundL), 4.5f) << name;
+        }
 }

@@ -61,7 +61,12 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"drag 0 0 1 1 0\n", "line 1: drag STEPS must be a whole number from 1 to 10000"},
           Case{"wait -1\n", "line 1: wait takes 0 to 86400 seconds"},
           Case{"wait 1e300\n", "line 1: wait takes 0 to 86400 seconds"},
-          Case{"idle -2\n", "line 1: idle takes 0 to 86400 seconds"}}) {
+          Case{"idle -2\n", "line 1: idle takes 0 to 86400 seconds"},
+          Case{"window 1280\n", "line 1: window takes 2 numbers, not 1"},
+          Case{"window 1280.5 720\n",
+               "line 1: window takes whole numbers of pixels from 64 to 8192"},
+          Case{"window 1280 63\n", "line 1: window takes whole numbers of pixels from 64 to 8192"},
+          Case{"fullscreen 1\n", "line 1: fullscreen takes 0 numbers, not 1"}}) {
         std::vector<ScriptCommand> cmds;
         std::string err;
         EXPECT_FALSE(ParseScript(c.text, cmds, err));

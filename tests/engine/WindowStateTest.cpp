@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/platform/WindowState.h"
@@ -170,37 +171,19 @@ TEST_F(SdlWindowState, TakesItsIconFromTheAssetsAndSurvivesAMissingOne) {
     EXPECT_FALSE(window_->SetIcon(dataDir().string() + "/no-such-icon.png"));
 }
 
-TEST(SdlWindowContent, AWiderOutputShowsTheLayoutsShapeCentredATallerOneAllOfIt) {
-    using engine::PixelRect;
-    struct Case {
-        int w, h;
-        double aspect;
-        PixelRect rect;
-    };
-    for (const Case& c :
-         {Case{1280, 720, 16.0 / 9, {0, 0, 1280, 720}},
-          Case{2560, 1080, 16.0 / 9, {320, 0, 1920, 1080}},
-          Case{2561, 1080, 16.0 / 9, {320, 0, 1920, 1080}},
-          Case{1920, 1200, 16.0 / 9, {0, 0, 1920, 1200}},
-          Case{640, 900, 16.0 / 9, {0, 0, 640, 900}}, Case{2560, 1080, 0, {0, 0, 2560, 1080}},
-          Case{1280, 0, 16.0 / 9, {0, 0, 1280, 0}}}) {
-        EXPECT_EQ(engine::SdlWindow::ContentRect(c.w, c.h, c.aspect), c.rect)
-            << c.w << "x" << c.h << " at " << c.aspect;
-    }
-}
-
-TEST_F(SdlWindowState, AWindowMadeWiderKeepsTheGamesScreenInItsShape) {
+// The game's screen is the whole window whatever its shape (the game lays itself out for
+// it).
+TEST_F(SdlWindowState, AResizedWindowIsTheGamesWholeScreenDrawnAfresh) {
     window_->Restore({1280, 720, false}, false);
     window_->Show();
     window_->PollEvents(engine());
     EXPECT_EQ(engine().screenWidth(), 1280);
-    SDL_SetWindowSize(window_->handle(), 1600, 720);
-    window_->PollEvents(engine());
-    EXPECT_EQ(engine().screenWidth(), 1280);
-    EXPECT_EQ(engine().screenHeight(), 720);
-    SDL_SetWindowSize(window_->handle(), 1280, 900);
-    window_->PollEvents(engine());
-    EXPECT_EQ(engine().screenWidth(), 1280);
-    EXPECT_EQ(engine().screenHeight(), 900) << "a taller window gives the table more room";
+    for (const auto& [w, h] : {std::pair{1600, 720}, std::pair{1280, 900}}) {
+        engine().Step(1 / 60.0);
+        SDL_SetWindowSize(window_->handle(), w, h);
+        window_->PollEvents(engine());
+        EXPECT_EQ(engine().screenWidth(), w);
+        EXPECT_EQ(engine().screenHeight(), h);
+    }
     EXPECT_EQ(Stored(), "1280x900 windowed");
 }

@@ -269,11 +269,19 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
         // Every card lies in its slot, with the column's spacing worked out afresh.
         for (int c = 0; c < 10; ++c) {
             p.CalcColumnSpace(c);
-            engine::Vec3 slot = GamePage::ColumnPoint(c);
+            ASSERT_TRUE(p.ShowsEveryCorner(c))
+                << "column " << c << " action " << action << " " << ColumnText(c);
+            engine::Vec3 slot = p.FirstSlot(c);
             for (int i = 0; i < static_cast<int>(Col(c).size()); ++i) {
                 if (i > 0) slot.y -= p.GapAbove(c, i);
-                const engine::Vec3 at =
-                    Col(c)[static_cast<std::size_t>(i)]->gameObject()->localPosition;
+                const PokerCard* card = Col(c)[static_cast<std::size_t>(i)];
+                const engine::Vec3 at = card->gameObject()->localPosition;
+                // At its resting scale, or in the landing nudge just above it.
+                ASSERT_NEAR(card->gameObject()->localScale.y, card->RestScale().y * 1.005f, 0.006f)
+                    << "column " << c << " card " << i << " action " << action;
+                ASSERT_EQ(card->LayoutScale(), p.ColumnScale(c))
+                    << "column " << c << " card " << i << " action " << action << " "
+                    << ColumnText(c);
                 ASSERT_NEAR(at.x, slot.x, 0.01) << "column " << c << " card " << i << " action "
                                                 << action << " " << ColumnText(c);
                 ASSERT_NEAR(at.y, slot.y, 0.01) << "column " << c << " card " << i << " action "

@@ -22,6 +22,10 @@ TEST_F(TableTest, UndoingAMoveTurnsTheExposedCardDownAgain) {
     EXPECT_EQ(app().Sounds(), std::vector<std::string>{"undo"});
     EXPECT_FLOAT_EQ(Pos(Col(2)[1]).y, 49 - p.PokerCardList_Deal_ParaList[2].notShowSpace);
     EXPECT_FALSE(Col(2)[0]->CardBackBoxCollider2D->enabled());
+    // Its back shows whole: the flip that turned it up left nothing to narrow it later.
+    const engine::GameObject* back = Col(2)[0]->CardBackSprite->gameObject();
+    EXPECT_TRUE(back->activeSelf());
+    EXPECT_EQ(back->localScale, engine::Vec3::One());
 }
 
 TEST_F(TableTest, UndoingAStockDealReturnsTheCardsSoTheNextDealRepeatsIt) {

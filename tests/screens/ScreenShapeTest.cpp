@@ -30,6 +30,7 @@ namespace {
 
 struct Shape {
     int width, height;
+    float dpi = 160;  // a phone of 2400x1080 is a 400 dpi one
 };
 
 struct Box {
@@ -56,6 +57,7 @@ class ScreenShapeTest : public ScreenTest, public ::testing::WithParamInterface<
         Launch launch;
         launch.width = GetParam().width;
         launch.height = GetParam().height;
+        launch.dpi = GetParam().dpi;
         launch.notFirstGame = notFirstGame;
         ScreenTest::Open(launch);
         PlayerData& stats = PlayerData::Instance();
@@ -109,7 +111,37 @@ class ScreenShapeTest : public ScreenTest, public ::testing::WithParamInterface<
                 << path << " " << rect.dump() << " leaves the screen: " << Where(screen);
         }
         EXPECT_GT(checked, 0) << Where(screen);
+        CheckTouchAreas(dump, roots, screen);
         return dump;
+    }
+
+    // Every touch area of the screen takes a finger: 48 dp each way at least (it may reach
+    // beyond its art), and no two buttons' areas of one page or pop-up overlap (the cards of
+    // the table and the full-screen surfaces aside).
+    void CheckTouchAreas(const json& dump, const std::set<std::string>& roots,
+                         const std::string& screen) {
+        const float least = 48 * GetParam().dpi / 160 - 0.5f;
+        std::vector<Box> buttons;
+        for (const auto& o : dump["objects"]) {
+            const std::string path = o["path"];
+            if (!roots.count(Root(path)) || !o.contains("hit")) continue;
+            const json& h = o["hit"];
+            const float w = h[2].get<float>() - h[0].get<float>();
+            const float t = h[3].get<float>() - h[1].get<float>();
+            EXPECT_TRUE(w >= least && t >= least) << path << " takes touches over " << w << "x" << t
+                                                  << " px, under 48 dp: " << Where(screen);
+            const bool card = path.find("/CardBg") != std::string::npos ||
+                              path.find("/CardBack") != std::string::npos;
+            if (!card && w < GetParam().width / 2.f)
+                buttons.push_back({path, Root(path), h[0], h[1], h[2], h[3]});
+        }
+        // A pop-up's areas over the page's are its own.
+        for (std::size_t i = 0; i < buttons.size(); ++i)
+            for (std::size_t k = i + 1; k < buttons.size(); ++k)
+                EXPECT_FALSE(buttons[i].group == buttons[k].group &&
+                             Overlap(buttons[i], buttons[k]))
+                    << buttons[i].name << " and " << buttons[k].name
+                    << " share touches: " << Where(screen);
     }
 
     // The widgets at `paths` (those shown) keep clear of each other.
@@ -187,6 +219,7 @@ TEST_P(ScreenShapeTest, TheFirstLaunchHelpFits) {
     HeadlessApp::Options o;
     o.width = GetParam().width;
     o.height = GetParam().height;
+    o.dpi = GetParam().dpi;
     app_ = std::make_unique<HeadlessApp>(o);
     app().RunSeconds(1);
     ASSERT_EQ(Pops(), std::vector<std::string>{"HelpPop"});
@@ -289,7 +322,7 @@ TEST_P(ScreenShapeTest, TheTableItsPopUpsAndTheWinPageFit) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
                          ::testing::Values(Shape{1024, 768}, Shape{1280, 720}, Shape{1600, 720},
-                                           Shape{2400, 1080}, Shape{2560, 1080}),
+                                           Shape{2400, 1080, 400}, Shape{2560, 1080}),
                          [](const ::testing::TestParamInfo<Shape>& param) {
                              return std::to_string(param.param.width) + "x" +
                                     std::to_string(param.param.height);

@@ -124,13 +124,14 @@ TEST(GameRootStartup, BasePanelAndCalcWidthFollowTheScreen) {
     }
 }
 
-TEST(GameRootStartup, WindowResizeRefreshesThePanelButNotCalcWidth) {
+// The design height follows the window, so that every screen can lay itself out again.
+TEST(GameRootStartup, WindowResizeRefreshesThePanelAndCalcWidth) {
     RootApp app;
     EXPECT_FLOAT_EQ(Config::CalcWidth(), 450);
     app.app.engine().SetScreenSize(1280, 800);
     app.app.RunFrames(1);
     EXPECT_FLOAT_EQ(GameRoot::Instance()->BasePanel->LocalRect().height(), 500);
-    EXPECT_FLOAT_EQ(Config::CalcWidth(), 450);
+    EXPECT_FLOAT_EQ(Config::CalcWidth(), 500);
     EXPECT_FLOAT_EQ(GameRoot::Instance()->OriginHeigh, 800);
 }
 

@@ -1,6 +1,9 @@
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <utility>
 
+#include "app/Dump.h"
 #include "data/Board.h"
 #include "data/GameData.h"
 #include "device/Assert.h"
@@ -263,5 +266,190 @@ TEST_F(TableTest, ASlidingColumnLandsAtItsRestingDepths) {
             EXPECT_EQ(card->CurrentDepth(), Board::DepthStep * (k + 1) + raise)
                 << "case " << c << " card " << k;
         }
+    }
+}
+
+namespace {
+
+// A column of `length` cards, `down` of them face down; `run`: it ends in a 13-card run,
+// else in face-up cards that never extend one another (its run is its last card).
+std::string LongColumn(int length, int down, bool run) {
+    static const char* const kBroken[] = {"H9", "S4", "D7", "C2", "HQ", "S6", "D10",
+                                          "C5", "HJ", "S3", "D8", "CK", "H2"};
+    static const char* const kRun[] = {"SK", "SQ", "SJ", "S10", "S9", "S8", "S7",
+                                       "S6", "S5", "S4", "S3",  "S2", "SA"};
+    std::string out;
+    const int tail = run ? 13 : 0;
+    for (int i = 0; i < length; ++i) {
+        const std::string card = i < down             ? "s5"
+                                 : i >= length - tail ? kRun[i - (length - tail)]
+                                                      : kBroken[(i - down) % 13];
+        out += card + " ";
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every face-up card of a column shows at least its corner (scaled with the card), and the
+// whole column lies on the screen below its top: long late-game columns on every shape.
+TEST_F(TableTest, EveryFaceUpCardOfALongColumnShowsItsCornerOnEveryScreen) {
+    struct Size {
+        int width, height;
+    };
+    struct Column {
+        int length, down;
+        bool run;
+    };
+    const Size sizes[] = {{2400, 1080}, {2560, 1080}, {1600, 720}, {1280, 720}, {1024, 768}};
+    const Column columns[] = {{22, 5, false}, {22, 5, true},  {28, 5, false},
+                              {28, 5, true},  {36, 5, false}, {36, 5, true}};
+    for (const Size& size : sizes) {
+        Launch launch;
+        launch.width = size.width;
+        launch.height = size.height;
+        Open(launch);
+        const float half = Config::CalcWidth() / 2;
+        const float cardHalf = GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
+        for (const Column& column : columns) {
+            const std::string where =
+                std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
+                std::to_string(column.length) + " cards" + (column.run ? " ending in a run" : "");
+            // In column 0 and, lifted and put back, in column 9 (the lift goes home).
+            Arrange({LongColumn(column.length, column.down, column.run), "", "", "", "", "", "", "",
+                     "", LongColumn(column.length, column.down, column.run)});
+            page()->SelectedCardColumn = 9;
+            page()->OnPlayerSelected(Col(9).back());
+            ASSERT_FALSE(page()->SelectedCardsList.empty()) << where;
+            page()->CancelSelectedCardList(/*quick=*/false);
+            Settle(0.5);
+            for (int c : {0, 9}) {
+                const auto& col = Col(c);
+                ASSERT_EQ(static_cast<int>(col.size()), column.length) << where;
+                const float scale =
+                    col[0]->gameObject()->localScale.y / GameConfig::CardCommonScale.y;
+                for (std::size_t i = 0; i < col.size(); ++i) {
+                    const PokerCard* card = col[i];
+                    EXPECT_FLOAT_EQ(
+                        card->gameObject()->localScale.y / GameConfig::CardCommonScale.y, scale)
+                        << where << " card " << i;
+                    if (card->IsBack() || i + 1 == col.size()) continue;
+                    const float strip = card->gameObject()->localPosition.y -
+                                        col[i + 1]->gameObject()->localPosition.y;
+                    EXPECT_GE(strip, GameConfig::CardCornerHeight * scale - 1e-3f)
+                        << where << " column " << c << " card " << i;
+                }
+                const float top = col.front()->gameObject()->localPosition.y + cardHalf * scale;
+                const float bottom = col.back()->gameObject()->localPosition.y - cardHalf * scale;
+                EXPECT_LE(top, GamePage::ColumnTopY() + cardHalf + 1e-3f) << where;
+                EXPECT_GE(bottom, -half) << where << " column " << c;
+            }
+        }
+    }
+}
+
+// Where the compression would cover a corner, face-down cards give up their room first
+// (down to a thin edge), then the widest face-up gaps, the run's no wider than the cards'
+// above it; only when even that cannot show every corner are the cards drawn smaller.
+TEST_F(TableTest, AColumnTooLongToReadGivesUpFaceDownRoomFirstThenShrinksItsCards) {
+    Launch launch;
+    launch.width = 2400;
+    launch.height = 1080;
+    Open(launch);
+    // Five face down, nine face up above a four-card run.
+    Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ H4 H3 H2 HA", LongColumn(36, 5, true)});
+    const PokerCardList_Deal_Para& fits = page()->PokerCardList_Deal_ParaList[0];
+    EXPECT_FLOAT_EQ(fits.cardScale, 1);
+    EXPECT_FLOAT_EQ(fits.notShowSpace, GameConfig::CardThinEdge);
+    EXPECT_GE(fits.showSpace, GameConfig::CardCornerHeight);
+    EXPECT_FLOAT_EQ(fits.showDescendingShow, fits.showSpace);
+    EXPECT_NEAR(Col(0).back()->TargetPosByTween.y, GamePage::BottomLimit(), 1e-3);
+    EXPECT_TRUE(page()->ShowsEveryCorner(0));
+
+    const PokerCardList_Deal_Para& small = page()->PokerCardList_Deal_ParaList[1];
+    EXPECT_LT(small.cardScale, 0.6f);
+    EXPECT_GT(small.cardScale, 0.4f);
+    EXPECT_FLOAT_EQ(small.notShowSpace, GameConfig::CardThinEdge * small.cardScale);
+    EXPECT_FLOAT_EQ(small.showSpace, GameConfig::CardCornerHeight * small.cardScale);
+    EXPECT_FLOAT_EQ(small.showDescendingShow, small.showSpace);
+    EXPECT_TRUE(page()->ShowsEveryCorner(1));
+    // The dump tells the size each card is drawn at; lifted cards are drawn larger.
+    page()->SelectedCardColumn = 0;
+    page()->RefreshSelected(/*sound=*/false);
+    const nlohmann::json dump = nlohmann::json::parse(BuildDump(app().engine()));
+    for (const auto& card : dump["game"]["columns"][1])
+        EXPECT_NEAR(card["scale"].get<double>(), small.cardScale, 1e-4);
+    EXPECT_NEAR(dump["game"]["columns"][0][0]["scale"].get<double>(), 1, 1e-6);
+    ASSERT_EQ(dump["game"]["selection"].size(), 4u);
+    for (const auto& card : dump["game"]["selection"])
+        EXPECT_NEAR(card["scale"].get<double>(),
+                    GameConfig::CardSelectScale.y / GameConfig::CardCommonScale.y, 1e-4);
+    page()->CancelSelectedCardList(/*quick=*/true);
+    // Moves off the column give its cards their full size back as they settle.
+    for (int target = 2; target < 10; ++target) {
+        page()->SelectedCardColumn = 1;
+        page()->RefreshSelected(/*sound=*/false);
+        ASSERT_FALSE(page()->SelectedCardsList.empty()) << target;
+        page()->OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false);
+        Settle(0.5);
+    }
+    EXPECT_EQ(Col(1).size(), 16u);
+    EXPECT_FLOAT_EQ(page()->ColumnScale(1), 1);
+    for (const PokerCard* card : Col(1))
+        EXPECT_FLOAT_EQ(card->gameObject()->localScale.y, GameConfig::CardCommonScale.y);
+}
+
+// A lifted or hinted run is drawn enlarged: in a column that reaches the bottom, or in the
+// outer columns, its pictures move as one to stay within the table's own edges.
+TEST_F(TableTest, ALiftedOrHintedRunStaysWithinTheTable) {
+    Launch launch;
+    launch.width = 2400;
+    launch.height = 1080;
+    launch.dpi = 400;
+    Open(launch);
+    const std::string tall =
+        "s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA";
+    const float half = Config::CalcWidth() / 2;
+    const float cardW = 80 * GameConfig::CardCommonScale.x / 2;
+    const float left = GamePage::ColumnPoint(0).x - cardW;
+    const float right = GamePage::ColumnPoint(9).x + cardW;
+    auto drawn = [&](const PokerCard* card) {
+        engine::Rect r;
+        EXPECT_TRUE(engine::Anchor::WorldRectOf(card->CardBgSprite->gameObject(), r));
+        return r;
+    };
+    auto expectInside = [&](const GamePage::CardList& cards, const std::string& what) {
+        ASSERT_FALSE(cards.empty()) << what;
+        const float lift = cards.front()->gameObject()->localPosition.y - drawn(cards.front()).top;
+        for (const PokerCard* card : cards) {
+            const engine::Rect r = drawn(card);
+            EXPECT_GT(card->gameObject()->localScale.y, card->RestScale().y * 1.2f) << what;
+            EXPECT_GE(r.left, left - 1e-3f) << what << " " << CardText(card);
+            EXPECT_LE(r.right, right + 1e-3f) << what << " " << CardText(card);
+            EXPECT_GE(r.bottom, -half) << what << " " << CardText(card);
+            // As one: every card moved alike, so the run keeps its spacing.
+            EXPECT_NEAR(card->gameObject()->localPosition.y - r.top, lift, 1e-3f) << what;
+        }
+    };
+    for (int column : {0, 9}) {
+        std::array<std::string, 10> columns{};
+        columns[static_cast<std::size_t>(column)] = tall;
+        columns[static_cast<std::size_t>(column == 0 ? 1 : 8)] = "H10";
+        Arrange(columns);
+        page()->checkHint = false;
+        page()->SelectedCardColumn = column;
+        page()->OnPlayerSelected(Col(column).back());
+        app().RunFrames(2);
+        expectInside(page()->SelectedCardsList, "lifted from " + std::to_string(column));
+        page()->CancelSelectedCardList(/*quick=*/true);
+        app().RunFrames(2);
+        for (const PokerCard* card : Col(column))
+            EXPECT_EQ(card->CardBgSprite->gameObject()->localPosition, engine::Vec3{})
+                << "at rest the picture lies on the card";
+        page()->OnHintRelease(nullptr);
+        Settle(0.3);
+        expectInside(page()->SelectedCardsList, "hinted in " + std::to_string(column));
+        page()->CheckEffectSetFalse();
+        page()->CancelSelectedCardList(/*quick=*/true);
     }
 }

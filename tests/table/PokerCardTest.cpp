@@ -133,7 +133,8 @@ TEST_F(TableTest, TheDumpDescribesTheGame) {
          {"\"state\":\"Playing\"", "\"playMode\":1", "\"score\":500", "\"busy\":false",
           "\"hint\":false", "\"clock\":", "\"movable\":[1,0,-1,-1,-1,-1,-1,-1,-1,-1]",
           "\"undo\":[]", "\"selection\":[]",
-          "{\"suit\":\"Spade\",\"rank\":4,\"back\":true,\"x\":-353,\"y\":49,\"depth\":5}",
+          "{\"suit\":\"Spade\",\"rank\":4,\"back\":true,\"x\":-353,\"y\":49,\"depth\":5,"
+          "\"scale\":1}",
           "\"suit\":\"Diamond\",\"rank\":5,\"back\":true"})
         EXPECT_NE(game.find(key), std::string::npos) << key << "\n" << game.substr(0, 400);
 }

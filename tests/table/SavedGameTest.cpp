@@ -4,6 +4,8 @@
 #include "data/GameData.h"
 #include "data/PlayerData.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "screens/PausePop.h"
+#include "shell/GameRoot.h"
 #include "table/TableFixture.h"
 
 namespace {
@@ -206,4 +208,117 @@ TEST_F(TableTest, TheUndoAndHintButtonsMakeNoPressSoundOfTheirOwn) {
     const auto sounds = app().Sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "deal_one"), 0);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "button_click"), 0);
+}
+
+// Where things lie on the table comes from the screen the game is shown on, never from the
+// one it was saved on: a late game saved at one size and continued at another lies exactly
+// as the same game saved and continued at that size, its stock and foundation on this
+// screen's row.
+TEST_F(TableTest, AGameContinuedOnAnotherScreenIsLaidOutForThatScreen) {
+    struct Size {
+        int width, height;
+    };
+    const Size sizes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {2400, 1080}};
+    // Every card's place and drawn size, and the places of the table's own widgets.
+    auto picture = [&] {
+        std::vector<std::string> out;
+        auto add = [&](const std::string& what, engine::Vec3 p, float scale) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, " %.3f %.3f %.4f", p.x, p.y, scale);
+            out.push_back(what + buf);
+        };
+        auto cards = [&](const std::string& what, const GamePage::CardList& list) {
+            for (const PokerCard* card : list)
+                add(what + " " + CardText(card), card->gameObject()->localPosition,
+                    card->gameObject()->localScale.y);
+        };
+        cards("stock", page()->washedCardsList);
+        for (int c = 0; c < 10; ++c)
+            cards("column " + std::to_string(c), Col(c));
+        cards("foundation", page()->CollectionCardsList_1);
+        for (const char* path :
+             {"gameContainerGo/btnResetBackCards", "gameContainerGo/cardCollectionFirst",
+              "gameContainerGo/carddealPosition_8"})
+            add(path, app().Find(std::string("GamePage/gameContainer/") + path)->localPosition, 1);
+        for (const char* path :
+             {"btnPopStep", "btnHint", "btnPause", "stepIcon", "highScoreValueNumber"})
+            add(path, app().Find(std::string("GamePage/BackContainer/bg/") + path)->localPosition,
+                1);
+        return out;
+    };
+    std::vector<std::string> saved;  // a data folder per size, holding the game saved there
+    for (const Size& size : sizes) {
+        Launch launch;
+        launch.width = size.width;
+        launch.height = size.height;
+        launch.dataDir = MakeTempDir();
+        Open(launch);
+        ArrangeLateGame();
+        app().Pause();
+        ASSERT_TRUE(GameData::Instance().IsContinue);
+        saved.push_back(launch.dataDir);
+    }
+    for (std::size_t to = 0; to < std::size(sizes); ++to) {
+        const std::string at =
+            std::to_string(sizes[to].width) + "x" + std::to_string(sizes[to].height);
+        std::vector<std::vector<std::string>> pictures;
+        for (std::size_t from = 0; from < saved.size(); ++from) {
+            Launch launch;
+            launch.width = sizes[to].width;
+            launch.height = sizes[to].height;
+            launch.dataDir = saved[from];
+            Open(launch);
+            GamePage::Instance()->Show(true);
+            app().RunFrames(2);
+            ASSERT_EQ(page()->washedCardsList.size(), 20u);
+            ASSERT_EQ(page()->CollectionCardsList_1.size(), 26u);
+            for (const PokerCard* card : page()->washedCardsList)
+                EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
+            for (const PokerCard* card : page()->CollectionCardsList_1)
+                EXPECT_FLOAT_EQ(card->gameObject()->localPosition.y, GamePage::StockY()) << at;
+            pictures.push_back(picture());
+        }
+        for (std::size_t from = 0; from < saved.size(); ++from)
+            EXPECT_EQ(pictures[from], pictures[to])
+                << "saved at " << sizes[from].width << "x" << sizes[from].height
+                << ", continued at " << at;
+    }
+    app_.reset();
+    for (const std::string& dir : saved)
+        std::filesystem::remove_all(dir);
+}
+
+// Mid-drag, the back key takes the table from under the finger: the run goes home before the
+// pause opens, the release under the pop-up moves nothing, and the table resumes at rest,
+// also when Resume is tapped while the first finger still holds on.
+TEST_F(TableTest, TheBackKeyMidDragSendsTheRunHomeBeforeThePause) {
+    for (const bool holdThroughResume : {false, true}) {
+        Open();
+        Arrange({"s4 S9 S8 S7", "H10", "D5"});
+        const PokerCard* head = Col(0)[1];
+        const engine::Vec3 at = head->CurentPosition();
+        app().Press(at.x, at.y + 30);
+        app().Move(at.x + 40, at.y - 30);
+        app().Move(at.x + 80, at.y - 90);
+        ASSERT_EQ(SelectionText(), "S9 S8 S7");
+        app().Back();
+        ASSERT_EQ(GameRoot::Instance()->CurPop, PausePop::Instance());
+        EXPECT_TRUE(page()->SelectedCardsList.empty()) << holdThroughResume;
+        EXPECT_EQ(ColumnText(0), "s4 S9 S8 S7");
+        if (!holdThroughResume) app().Release(at.x + 80, at.y - 90);
+        PausePop::Instance()->OnQuitRelease(nullptr);
+        if (holdThroughResume) {
+            app().Move(at.x + 120, at.y - 100);
+            app().Release(at.x + 120, at.y - 100);
+        }
+        Settle(0.5);
+        EXPECT_EQ(ColumnText(0), "s4 S9 S8 S7") << holdThroughResume;
+        EXPECT_EQ(ColumnText(1), "H10");
+        for (const PokerCard* card : Col(0)) {
+            EXPECT_EQ(card->gameObject()->localPosition, card->TargetPosByTween)
+                << CardText(card) << " rests in its slot";
+            EXPECT_FLOAT_EQ(card->gameObject()->localScale.y, card->RestScale().y);
+            EXPECT_LT(card->CurrentDepth(), Board::RaisedFloor);
+        }
+    }
 }

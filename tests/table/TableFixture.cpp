@@ -141,6 +141,13 @@ void TableTest::Arrange(const std::array<std::string, 10>& columns, const std::s
     app_->RunFrames(2);
 }
 
+void TableTest::ArrangeLateGame() {
+    Arrange({"s5 s5 s5 s5 s5 H9 S4 D7 C2 HQ S6 D10 C5 HJ S9 S8 S7 S6 S5 S4 S3 S2 SA",
+             "s5 s5 s5 s5 s5 H2", "s4 s4 s4 s4 D9", "s4 s4 s4 s4 D8", "s4 s4 s4 s4 C9",
+             "s4 s4 s4 s4 C8", "s4 s4 s4 s4 H7", "", "s3 s3 H5", "D4"},
+            "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s1 s2 s3 s4 s5 s6 s7 s8 s9 s10", /*runs=*/2);
+}
+
 std::string TableTest::ColumnText(int c) {
     std::string out;
     for (const PokerCard* card : Col(c))

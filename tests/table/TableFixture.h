@@ -50,6 +50,9 @@ class TableTest : public ::testing::Test {
     // completed runs already on the foundation (spades). The game is Playing.
     void Arrange(const std::array<std::string, 10>& columns, const std::string& stock = "",
                  int runs = 0);
+    // A late game of all 104 cards: 58 in the columns (the first one 23 long, ending in a
+    // run of nine), 20 in the stock, two runs home.
+    void ArrangeLateGame();
     void Settle(double seconds = 1.0) { app_->RunSeconds(seconds); }
 
     GamePage::CardList& Col(int c) { return *page()->Column(c); }

@@ -93,18 +93,18 @@ test('before the first frame only the first screen is fetched; sound plays after
   }
 });
 
-test('the canvas follows the window: the layout keeps its shape, as on the desktop', async () => {
+test('the canvas follows the window: the game lays itself out for each shape, as on the desktop', async () => {
   const p = await openProfile({ viewport: { width: 1280, height: 720 } });
   try {
     const page = await p.context.newPage();
     await openGame(page, url);
     await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
     await waitForDump(page, (x) => x.page === 'HomePage');
-    // Wider: the 16:9 layout stands in the middle, between bars.
+    // Wider: the game's screen is the whole canvas, laid out for the wider shape.
     await page.setViewportSize({ width: 1600, height: 720 });
     await page.waitForFunction(() => canvas.width === 1600 && canvas.height === 720);
-    await page.waitForTimeout(200);
-    let d = await waitForDump(page, (x) => x.screen.height === 720 && x.screen.width === 1280);
+    let d = await waitForDump(page, (x) => x.screen.width === 1600 && x.screen.height === 720);
+    assert.equal(d.screen.designHeight, 360);
     await shot(page, 'desktop-resized-wider');
     // Taller and narrower: the whole width, more table below.
     await page.setViewportSize({ width: 1000, height: 700 });

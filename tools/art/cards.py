@@ -24,6 +24,7 @@ RANK_TOP = 2.3              # top of the rank's capitals
 RANK_CAP = 7.9              # height of the rank's capitals
 RANK_RIM = 1.4              # light rim round the rank, outside the glyph
 SMALL_SUIT = (71, 6.6, 9)   # centre and height of the corner suit mark
+CORNER_RED = (0.70, 0.04, 0.08)  # the red of the corner suit mark
 BIG_SUIT = (40, 68, 48)
 PICTURE = (7, 27, 66, 81)   # frame of the J/Q/K illustration
 
@@ -78,7 +79,14 @@ def rank(ctx, color_name, n):
 
 
 def corner_suit(ctx, name):
-    suit(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2], gloss=False)
+    if name in ("heart", "diamond"):
+        # A deep flat red: the mark is greyed with the card, and a lighter red would fall
+        # under 3 : 1 against the greyed face (the rank keeps its colour on a light rim).
+        suit_path(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2])
+        rgba(ctx, CORNER_RED)
+        ctx.fill()
+    else:
+        suit(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2], gloss=False)
 
 
 def pip(ctx, name):
@@ -384,9 +392,8 @@ def back(ctx, kind):
     ctx.stroke()
 
 
-def slot(ctx, w, h):
-    """Empty place for a card, the size of a resting card: a soft darker well with a dashed
-    rim just inside the card's outline, so a card laid there hides it."""
+def _well(ctx, w, h):
+    """A soft darker well with a dashed rim just inside a card's outline."""
     rrect(ctx, 1, 1, w - 2, h - 2, 5)
     rgba(ctx, (0, 0.08, 0.02), 0.22)
     ctx.fill_preserve()
@@ -395,9 +402,31 @@ def slot(ctx, w, h):
     rgba(ctx, (0.85, 0.95, 0.7), 0.55)
     ctx.stroke()
     ctx.set_dash([])
+
+
+def slot(ctx, w, h):
+    """Empty place for a card, the size of a resting card, so a card laid there hides it:
+    the well with a faint spade."""
+    _well(ctx, w, h)
     suit_path(ctx, "spade", w / 2, h / 2, 26)
     rgba(ctx, (0.85, 0.95, 0.7), 0.18)
     ctx.fill()
+
+
+def stock_slot(ctx, w, h):
+    """The stock's empty place: the rim of a card's place round a small stack of card
+    outlines, so a used-up stock never looks like the foundation's place (a spade)."""
+    _well(ctx, w, h)
+    cw, ch = 24, 33
+    for i in range(3):
+        x = w / 2 - cw / 2 - 5 + 5 * i
+        y = h / 2 - ch / 2 + 5 - 5 * i
+        rrect(ctx, x, y, cw, ch, 3)
+        rgba(ctx, (0.08, 0.27, 0.13))
+        ctx.fill_preserve()
+        ctx.set_line_width(1.6)
+        rgba(ctx, (0.85, 0.95, 0.7), 0.45)
+        ctx.stroke()
 
 
 def whole_card(ctx, x, y, k, name=None, n=None, face_up=True, grey=False, back_kind="gold"):

@@ -19,6 +19,7 @@ def _register():
     sprite("Setting/bg_cardback")(lambda ctx, w, h: cards.back(ctx, "gold"))
     sprite("Setting/bg_cardback_fennick")(lambda ctx, w, h: cards.back(ctx, "fennec"))
     sprite("GameScreen/bg_card")(lambda ctx, w, h: cards.slot(ctx, w, h))
+    sprite("GameScreen/bg_stock")(lambda ctx, w, h: cards.stock_slot(ctx, w, h))
 
 
 _register()

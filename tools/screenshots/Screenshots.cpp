@@ -1,5 +1,6 @@
 // Draws the screens of the game into PNGs, through the headless app: the table of each
-// variant mid-game (a lifted run, a hint, a column of 20 cards), the home page, the help's
+// variant mid-game (a lifted run, a hint, a column of 20 cards, a late game with columns of
+// up to 36 cards), the home page, the help's
 // rules and every pop-up, at 16:9 and 21:9; the table, home, win and help pages also at
 // 20:9 and 4:3.
 //   fennick_screenshots OUT_DIR
@@ -151,8 +152,7 @@ void FinishBoard(HeadlessApp& app, GamePage& p) {
             card->CardColumn = 11;
             card->CollectOrNot = true;
             card->SetCurrentDepth(5 * static_cast<int>(p.CollectionCardsList_1.size()) + 5);
-            card->PlaceAt(p.fourthEndPos +
-                          engine::Vec3{GamePage::FoundationStep * static_cast<float>(r), 0, 0});
+            card->PlaceAt(p.FoundationSlot(static_cast<int>(p.CollectionCardsList_1.size())));
             p.CollectionCardsList_1.push_back(card);
         }
     p.RefreshWashedCardListCollider();
@@ -161,6 +161,55 @@ void FinishBoard(HeadlessApp& app, GamePage& p) {
     GameData::Instance().state = GameState::Playing;
     p.SetMaskShown(p.maskForDealCard, false);
     app.RunSeconds(1);
+}
+
+// Lays the cards out as a late game with long columns: 36, 28 and 22 cards with five face
+// down each, the longest ending in a run of spades; the stock used up.
+void LongColumns(HeadlessApp& app, GamePage& p) {
+    GamePage::CardList pool(p.washedCardsList.begin(), p.washedCardsList.end());
+    p.washedCardsList.clear();
+    for (int c = 0; c < 10; ++c) {
+        pool.insert(pool.end(), p.Column(c)->begin(), p.Column(c)->end());
+        p.Column(c)->clear();
+    }
+    GamePage::CardList run;
+    for (int rank = 13; rank >= 1; --rank)
+        for (auto it = pool.begin(); it != pool.end(); ++it)
+            if ((*it)->CardNumber == rank && (*it)->CardSuit == Suit::Spade) {
+                run.push_back(*it);
+                pool.erase(it);
+                break;
+            }
+    const int lengths[10] = {0, 36, 0, 28, 0, 22, 0, 0, 0, 0};
+    const int rest = static_cast<int>(pool.size() + run.size()) - 86;
+    const int shortColumns[] = {0, 2, 4, 6, 7, 8, 9};
+    auto place = [&](PokerCard* card, int c, bool back) {
+        GamePage::CardList& column = *p.Column(c);
+        card->CardColumn = c;
+        card->CardIndex = static_cast<int>(column.size());
+        card->IsInGamePool = true;
+        if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
+        card->SetIsBack(back);
+        card->SetBackTint(back);
+        card->SetCurrentDepth(5 * static_cast<int>(column.size()) + 5);
+        column.push_back(card);
+    };
+    for (int c = 0; c < 10; ++c) {
+        int n = lengths[c];
+        if (n == 0)
+            for (int k = 0; k < 7; ++k)
+                if (shortColumns[k] == c) n = rest / 7 + (k < rest % 7 ? 1 : 0);
+        const int tail = c == 1 ? static_cast<int>(run.size()) : 0;
+        for (int i = 0; i < n - tail && !pool.empty(); ++i) {
+            place(pool.back(), c, lengths[c] ? i < 5 : i + 1 < n);
+            pool.pop_back();
+        }
+        for (int i = 0; i < tail; ++i)
+            place(run[static_cast<std::size_t>(i)], c, false);
+    }
+    p.RefreshAllColumnMask();
+    p.RefreshAllColumnSite(/*quick=*/true);
+    app.RunSeconds(0.5);
 }
 
 int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
@@ -235,6 +284,9 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             HomePage::Instance()->gameObject()->SetActive(false);
             GameData::Instance().playMode = mode;
             GameData::Instance().IsContinue = false;
+            // Four suits: a deal the solver wins at once, so that the game-over pop-up shows
+            // its answer and the way to watch it.
+            if (mode == 3) GamePage::RequestDeal(6);
             GamePage::Instance()->Show(true);
             GamePage& p = *GamePage::Existing();
             if (!PlayerData::Instance().NotFirstGame) {
@@ -248,6 +300,14 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             if (mode == 1) {
                 GrowAColumn(app, p, 2);
                 s.Shot("table_20_card_column");
+            }
+            if (mode == 2) {
+                LongColumns(app, p);
+                s.Shot("table_long_columns");
+                LiftARun(app, p);
+                s.Shot("table_long_columns_lifted_run");
+                p.CancelSelectedCardList(true);
+                app.RunSeconds(0.5);
             }
             if (!everyScreen && mode != 3) {
                 GamePage::DestroyPage();

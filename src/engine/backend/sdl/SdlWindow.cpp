@@ -57,7 +57,8 @@ void SdlWindow::OutputSize(int& w, int& h) const {
 }
 
 bool SdlWindow::PollEvents(Engine& engine) {
-    if (surfaceMode_) FollowSurfaceSize();
+    // A new surface holds no picture yet.
+    if (surfaceMode_ && FollowSurfaceSize()) engine.RequestFullFrame();
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     OutputSize(ow, oh);
@@ -65,7 +66,6 @@ bool SdlWindow::PollEvents(Engine& engine) {
     const float sx = static_cast<float>(ow) / ww, sy = static_cast<float>(oh) / wh;
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
-        ToContent(ev, sx, sy);
         if (QueueLifecycle(ev, engine)) continue;
         switch (ev.type) {
             case SDL_MOUSEBUTTONDOWN:
@@ -160,8 +160,6 @@ void SdlWindow::OpenURL(const std::string& url) {
 bool SdlWindow::SaveScreenshot(const std::string& path) const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    // What the game drew: the viewport, without the bars beside it.
-    if (content_.w > 0) w = content_.w, h = content_.h;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
     bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
@@ -183,46 +181,23 @@ void SdlWindow::Restore(const WindowState& state, bool fitToDisplay) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     NoteWindowedSize();
-    if (state.fullscreen) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (state.fullscreen) SetFullscreen(true);
 }
 
 void SdlWindow::Show() {
     SDL_ShowWindow(window_);
-    int ow = 0, oh = 0;
-    OutputSize(ow, oh);
-    layoutAspect_ = oh > 0 ? static_cast<double>(ow) / oh : 0;
-    content_ = {0, 0, ow, oh};
-}
-
-PixelRect SdlWindow::ContentRect(int outW, int outH, double layoutAspect) {
-    const PixelRect all{0, 0, outW, outH};
-    if (layoutAspect <= 0 || outH <= 0) return all;
-    const int w = static_cast<int>(std::lround(outH * layoutAspect));
-    if (w >= outW) return all;
-    return {(outW - w) / 2, 0, w, outH};
-}
-
-void SdlWindow::ToContent(SDL_Event& ev, float sx, float sy) const {
-    if (content_.x == 0 && content_.y == 0) return;
-    const int dx = static_cast<int>(std::lround(content_.x / sx));
-    const int dy = static_cast<int>(std::lround(content_.y / sy));
-    if (ev.type == SDL_MOUSEBUTTONDOWN || ev.type == SDL_MOUSEBUTTONUP) {
-        ev.button.x -= dx;
-        ev.button.y -= dy;
-    } else if (ev.type == SDL_MOUSEMOTION) {
-        ev.motion.x -= dx;
-        ev.motion.y -= dy;
-    }
+    OutputSize(outputW_, outputH_);
 }
 
 void SdlWindow::FitContent(Engine& engine) {
     int ow = 0, oh = 0;
     OutputSize(ow, oh);
-    content_ = ContentRect(ow, oh, layoutAspect_);
-    // Set every frame: SDL resets the viewport to the whole output when the window resizes.
-    const SDL_Rect r{content_.x, content_.y, content_.w, content_.h};
-    SDL_RenderSetViewport(sdlRenderer_, &r);
-    engine.SetScreenSize(content_.w, content_.h);
+    // A window of another size is drawn whole again: the game lays itself out for the new
+    // shape, and what the window showed before is no part of the new picture.
+    if (ow != outputW_ || oh != outputH_) engine.RequestFullFrame();
+    outputW_ = ow;
+    outputH_ = oh;
+    engine.SetScreenSize(ow, oh);
 }
 
 bool SdlWindow::SetIcon(const std::string& pngPath) {
@@ -237,11 +212,39 @@ bool SdlWindow::SetIcon(const std::string& pngPath) {
 }
 
 bool SdlWindow::fullscreen() const {
-    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    return coversDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 void SdlWindow::ToggleFullscreen() {
-    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SetFullscreen(!fullscreen());
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    // Without a window manager to grant it, SDL would only believe the window full screen
+    // (and draw for the display's size into a window that kept its own): the window is
+    // made to cover the display instead.
+    if (on && !ManagerTakesFullscreen()) {
+        SDL_Rect display;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
+            Log::Warning(std::string("window: cannot cover the display: ") + SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        coversDisplay_ = true;
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        return;
+    }
+    if (!on && coversDisplay_) {
+        coversDisplay_ = false;
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
 }
 
@@ -259,7 +262,9 @@ bool SdlWindow::HandleDisplayKey(const SDL_KeyboardEvent& key) {
 
 void SdlWindow::NoteWindowedSize() {
     // Full-screen and maximised sizes belong to the display, not to the player's window.
-    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) return;
+    if (coversDisplay_ ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)))
+        return;
     SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
 }
 

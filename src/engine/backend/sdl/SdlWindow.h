@@ -5,9 +5,8 @@
 // losing focus, minimising or going to the background pauses the application; closing the
 // window or the system ending the app quits.
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
-// preference store. The game lays its canvas out for the shape of the window it is shown in;
-// a window made wider later shows that shape centred between bars rather than cutting off
-// the canvas's top and bottom (a taller one simply shows more of the table).
+// preference store. The game's screen is the whole window: when the window changes size the
+// next frame is drawn whole, and the game lays itself out for the new shape.
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,32 +49,32 @@ class SdlWindow final : public PlatformHooks {
     // False when the PNG cannot be read; the window keeps the system's icon.
     bool SetIcon(const std::string& pngPath);
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     // The application's pause from outside the window's own events (a browser page hidden
     // or shown); noticed once, as focus and minimising are.
     void SetPaused(Engine& engine, bool paused);
     bool fullscreen() const;
     // The windowed size (kept while full screen or maximised) and the full-screen flag.
     WindowState State() const;
-    // The part of an output of outW x outH pixels the game draws in, for a layout made at
-    // `layoutAspect` (width / height; 0 for none yet).
-    static PixelRect ContentRect(int outW, int outH, double layoutAspect);
 
   private:
     SdlWindow() = default;
     // F11 and Alt+Enter; true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     void NoteWindowedSize();
-    // Pointer positions relative to the content rather than the window.
-    void ToContent(SDL_Event& ev, float sx, float sy) const;
-    // Places the content in the output and gives its size to the engine as the screen.
+    // Gives the output's size to the engine as the screen; a new size is drawn whole.
     void FitContent(Engine& engine);
+    // A window manager runs that grants full screen (on X11 one may not; elsewhere always).
+    bool ManagerTakesFullscreen() const;
     // Writes the state to the store when it differs from what is stored (in memory; the
     // store's next flush saves it).
     void RememberState(Engine& engine);
     int windowedWidth_ = 0, windowedHeight_ = 0;
+    int windowedX_ = 0, windowedY_ = 0;  // where the window was before it covered the display
     std::optional<WindowState> stored_;  // what the store holds, once written or checked
-    double layoutAspect_ = 0;            // the output's shape when the window was shown
-    PixelRect content_;
+    int outputW_ = 0, outputH_ = 0;      // the output's size at the last frame
+    // Full screen without a window manager: the window itself covers the display.
+    bool coversDisplay_ = false;
     // Pause, resume, quit and low-memory notices from window and system events; true when
     // `ev` was one of them.
     bool QueueLifecycle(const SDL_Event& ev, Engine& engine);
@@ -88,7 +87,8 @@ class SdlWindow final : public PlatformHooks {
     static bool HasGraphicsDevice();
     static bool RasterisesOnCpu(SDL_Renderer* renderer);
     bool DrawIntoWindowSurface();
-    void FollowSurfaceSize();
+    // True when the window's size changed and a new surface is drawn into.
+    bool FollowSurfaceSize();
     void PresentSurface();
 
     SDL_Window* window_ = nullptr;

@@ -77,22 +77,23 @@ bool SdlWindow::DrawIntoWindowSurface() {
     return true;
 }
 
-void SdlWindow::FollowSurfaceSize() {
+bool SdlWindow::FollowSurfaceSize() {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(window_, &w, &h);
-    if (w == surfaceW_ && h == surfaceH_) return;
+    if (w == surfaceW_ && h == surfaceH_) return false;
     // A resized window has a new surface; the renderer drawing into the old one goes.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     SDL_Renderer* sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
         Log::Error(std::string("cannot follow the window's new size: ") + SDL_GetError());
-        return;
+        return false;
     }
     renderer_->Rebind(sdl);
     SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = sdl;
     surfaceW_ = surface->w;
     surfaceH_ = surface->h;
+    return true;
 }
 
 void SdlWindow::PresentSurface() {
@@ -103,9 +104,8 @@ void SdlWindow::PresentSurface() {
     }
     std::vector<SDL_Rect> rects;
     rects.reserve(areas.size());
-    // The areas are the game's; the game may sit between bars (see ContentRect).
     for (const PixelRect& a : areas)
-        rects.push_back({a.x + content_.x, a.y + content_.y, a.w, a.h});
+        rects.push_back({a.x, a.y, a.w, a.h});
     SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
 }
 
