@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,14 @@ double g_budget = 10;
 std::uint32_t g_first = 1;
 bool g_list = false;
 
+// The CPU time of this thread: on a shared machine the wall clock also counts the time the
+// solver waited for the core.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -33,7 +43,7 @@ double Percentile(std::vector<double> v, double p) {
 
 void SolveDeals(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpuSeconds;
     int winnable = 0, lost = 0, undecided = 0;
     std::size_t peak = 0;
     std::uint64_t nodes = 0;
@@ -44,8 +54,10 @@ void SolveDeals(benchmark::State& state) {
             Deal::StockOf(mode, n, stock);
             SolveLimits limits;
             limits.seconds = g_budget;
+            const double cpu0 = ThreadSeconds();
             const SolveResult r = Solver::Solve(BoardModel::Opening(stock), limits);
             seconds.push_back(r.seconds);
+            cpuSeconds.push_back(ThreadSeconds() - cpu0);
             nodes += r.nodes;
             peak = std::max(peak, r.peakBytes);
             switch (r.verdict) {
@@ -75,6 +87,7 @@ void SolveDeals(benchmark::State& state) {
     state.counters["decided%"] = 100.0 * (winnable + lost) / n;
     state.counters["winnable%"] = 100.0 * winnable / n;
     state.counters["median_ms"] = 1000 * Percentile(seconds, 0.5);
+    state.counters["median_cpu_ms"] = 1000 * Percentile(cpuSeconds, 0.5);
     state.counters["p90_ms"] = 1000 * Percentile(seconds, 0.9);
     state.counters["peak_MiB"] = static_cast<double>(peak) / (1 << 20);
     std::printf(
@@ -82,12 +95,15 @@ void SolveDeals(benchmark::State& state) {
         "%d; decided %.2f %%, winnable %.2f %%\n"
         "  seconds: min %.4f  p10 %.4f  median %.4f  p90 %.4f  p99 %.4f  max %.4f  mean %.4f  "
         "total %.1f\n"
+        "  cpu seconds: p10 %.4f  median %.4f  p90 %.4f  p99 %.4f  max %.4f\n"
         "  positions: %.0f per deal on average; most memory of one solve %.1f MiB\n",
         mode, g_deals, g_first, g_budget, winnable, lost, undecided, 100.0 * (winnable + lost) / n,
         100.0 * winnable / n, Percentile(seconds, 0), Percentile(seconds, 0.1),
         Percentile(seconds, 0.5), Percentile(seconds, 0.9), Percentile(seconds, 0.99),
         Percentile(seconds, 1), std::accumulate(seconds.begin(), seconds.end(), 0.0) / n,
-        std::accumulate(seconds.begin(), seconds.end(), 0.0), static_cast<double>(nodes) / n,
+        std::accumulate(seconds.begin(), seconds.end(), 0.0), Percentile(cpuSeconds, 0.1),
+        Percentile(cpuSeconds, 0.5), Percentile(cpuSeconds, 0.9), Percentile(cpuSeconds, 0.99),
+        Percentile(cpuSeconds, 1), static_cast<double>(nodes) / n,
         static_cast<double>(peak) / (1 << 20));
     std::fflush(stdout);
 }

@@ -201,8 +201,6 @@ void GamePage::PutLostGameInRecord() {
     data.playTotalTime = watch->seconds;
     data.playTimeShow = watch->clock;
     data.state = GameState::Playing;
-    // A lost game is not continued (the game-over pop-up saw to that).
-    data.IsContinue = false;
 }
 
 void GamePage::ShowNotice(const std::string& text, float seconds) {

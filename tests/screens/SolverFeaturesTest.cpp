@@ -264,13 +264,15 @@ TEST_F(SolverFeatures, APauseOrAKillDuringFinishLeavesATrueBoardAndFinishGoesOn)
 }
 
 TEST_F(SolverFeatures, AfterALossTheWinningLineIsWatchedAndNothingIsCounted) {
-    // A deal the solver wins; the game on the table then lost.
+    // A deal the solver wins; the game on the table then lost: nothing moves, and the hint
+    // says so.
     GamePage::RequestDeal(11);
     NewGameFromHome(1);
-    Arrange({"S3", "h9 S2", "S5", "S7", "HJ", "SK", "H5", "H7", "D5", "DK"});
+    Arrange({"S2 SK SA", "S4 SQ S3", "S6 SJ S5", "S8 S10 S7", "S9", "H2 HK HA", "H4 HQ H3",
+             "H6 HJ H5", "H8 H10 H7", "H9"},
+            "", 6);
     const PlayerData before = PlayerData::Instance();
-    TapCard(Col(1).back());
-    TapCard(Col(0).back());
+    TapObj("GamePage/BackContainer/bg/btnHint");
     ASSERT_EQ(Pops(), Names{"GameOverPop"});
     // The answer comes within a few frames for this deal: until then the line says so.
     const std::string first = LabelText("GameOverPop/bg/winnableLabel");
@@ -290,10 +292,6 @@ TEST_F(SolverFeatures, AfterALossTheWinningLineIsWatchedAndNothingIsCounted) {
     EXPECT_TRUE(page()->Watching());
     EXPECT_TRUE(page()->CollectionCardsList_1.empty()) << "the deal dealt again from its start";
     EXPECT_TRUE(page()->StepActions->empty());
-    // A kill while watching keeps the lost game, as it was after the loss.
-    app().Pause();
-    EXPECT_FALSE(GameData::Instance().IsContinue);
-    app().Resume();
     for (int f = 0; f < 60 * 400 && Pops().empty(); ++f)
         app().RunFrames(1);
     ASSERT_EQ(Pops(), Names{"GameOverPop"}) << "back to the lost game's pop-up";
@@ -305,4 +303,15 @@ TEST_F(SolverFeatures, AfterALossTheWinningLineIsWatchedAndNothingIsCounted) {
     EXPECT_EQ(after.OnePairPlayCounts, before.OnePairPlayCounts);
     EXPECT_EQ(after.OnePairWinningStreak, before.OnePairWinningStreak);
     EXPECT_EQ(after.OnePairHighScore, before.OnePairHighScore);
+
+    // Killed while watching: the store keeps the lost game, as a kill after the loss would.
+    TapObj("GameOverPop/bg/btnWatch");
+    app().RunSeconds(6);
+    ASSERT_TRUE(page()->Watching());
+    Relaunch();
+    ASSERT_TRUE(GameData::Instance().IsContinue);
+    TapObj("HomePage/bg/btnContinue");
+    app().RunSeconds(0.5);
+    EXPECT_EQ(Board(), afterLoss);
+    EXPECT_EQ(PlayerData::Instance().OnePairWonCounts, before.OnePairWonCounts);
 }
