@@ -18,7 +18,14 @@ int DealsPerVariant() {
     return 100;
 }
 
-class SolverReplayTest : public TableTest, public ::testing::WithParamInterface<int> {
+// Four-suit lines are the longest: their deals are shared between two shards, which ctest
+// runs side by side.
+struct Shard {
+    int mode;
+    int index, count;
+};
+
+class SolverReplayTest : public TableTest, public ::testing::WithParamInterface<Shard> {
   protected:
     // Runs frames until the card takes a tap: the table is not busy and the card rests.
     void WaitFor(const PokerCard* card) {
@@ -70,12 +77,15 @@ class SolverReplayTest : public TableTest, public ::testing::WithParamInterface<
 }  // namespace
 
 TEST_P(SolverReplayTest, EveryWinningLineWinsAtTheTable) {
-    const int mode = GetParam();
+    const int mode = GetParam().mode;
+    const int shards = GetParam().count;
+    const int wanted = (DealsPerVariant() + shards - 1 - GetParam().index) / shards;
     Open();
     CaptureScreens();
     int replayed = 0;
     std::size_t steps = 0;
-    for (std::uint32_t n = 1; replayed < DealsPerVariant() && n <= 400; ++n) {
+    for (std::uint32_t n = 1 + static_cast<std::uint32_t>(GetParam().index);
+         replayed < wanted && n <= 1000; n += static_cast<std::uint32_t>(shards)) {
         Deal::Order stock;
         Deal::StockOf(mode, n, stock);
         const BoardModel start = BoardModel::Opening(stock);
@@ -108,9 +118,11 @@ TEST_P(SolverReplayTest, EveryWinningLineWinsAtTheTable) {
         ++replayed;
         steps += r.line.size();
     }
-    EXPECT_EQ(replayed, DealsPerVariant());
+    EXPECT_EQ(replayed, wanted);
     std::cout << "variant " << mode << ": " << replayed << " lines won at the table, " << steps
               << " steps\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, SolverReplayTest, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Variants, SolverReplayTest,
+                         ::testing::Values(Shard{1, 0, 1}, Shard{2, 0, 1}, Shard{3, 0, 2},
+                                           Shard{3, 1, 2}));

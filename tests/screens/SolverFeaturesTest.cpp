@@ -221,6 +221,11 @@ TEST_F(SolverFeatures, FinishAppearsOnlyWhenEveryCardIsFaceUpAndPlaysTheGameOut)
 }
 
 TEST_F(SolverFeatures, APauseOrAKillDuringFinishLeavesATrueBoardAndFinishGoesOn) {
+    // On a wide phone, where the stock's place (and Finish with it) moves.
+    launch.width = 2400;
+    launch.height = 1080;
+    launch.dpi = 400;
+    Open(launch);
     NewGameFromHome(1);
     ArrangeLateGame();
     ASSERT_TRUE(WaitForFinish());
