@@ -21,6 +21,9 @@ void GamePage::IntialGame() {
     // columns' spacing does not fit the new deal.
     StopAllSequences();
     winPending = false;
+    // A line being played or watched ends with the game it was played in.
+    StopAutoPlay();
+    watch.reset();
     for (int c = 0; c < Board::Columns; ++c)
         ResetCardSpace(c);
     GameData& data = GameData::Instance();
@@ -87,7 +90,11 @@ void GamePage::GameUpdate() {
             SetMaskShown(maskForDealCard, false);
         }
     }
-    if (data.state == GameState::Playing) AdvanceClock(dt);
+    if (data.state == GameState::Playing) {
+        AdvanceClock(dt);
+        AutoPlayUpdate();
+        FinishUpdate();
+    }
 }
 
 double GamePage::SecondsUntilUpdateDue() const {
