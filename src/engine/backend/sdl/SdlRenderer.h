@@ -210,7 +210,6 @@ class SdlRenderer final : public Renderer {
                       SDL_FPoint& centre) const;
     double TurnAngle(double angle) const;
     // What SDL_RenderCopyEx would blend for the quad, kept; null when it cannot be learnt.
-    struct Turned;
     Turned* TurnedFrame(Image& img, const SDL_Rect& src, const SDL_FRect& dst,
                         const SDL_FPoint& centre, double angle, bool flip);
     void DropTurnedOf(const void* owner);  // null: all
