@@ -297,21 +297,14 @@ void SdlRenderer::DropTurnedOf(const void* owner) {
 }
 
 void SdlRenderer::DropScaledOf(const void* owner) {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (std::get<0>(it->first) == owner || it->second.viewOf == owner) {
-            scaledBytes_ -= it->second.bytes;
-            scaledLru_.erase(it->second.lru);
-            FreeCopy(it->second);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    DropScaledIf([owner](const ScaleKey& k, const Copy& c) {
+        return std::get<0>(k) == owner || c.viewOf == owner;
+    });
 }
 
-void SdlRenderer::DropScaledIf(const std::function<bool(const ScaleKey&)>& drop) {
+void SdlRenderer::DropScaledIf(const std::function<bool(const ScaleKey&, const Copy&)>& drop) {
     for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (drop(it->first)) {
+        if (drop(it->first, it->second)) {
             scaledBytes_ -= it->second.bytes;
             scaledLru_.erase(it->second.lru);
             FreeCopy(it->second);
@@ -1113,7 +1106,7 @@ void SdlRenderer::SettleBands() {
         if (lastAreas_.empty()) {
             const SpriteAsset* owner = sprite;
             const std::set<int>& drawn = b.scaledDrawn;
-            DropScaledIf([owner, &drawn](const ScaleKey& k) {
+            DropScaledIf([owner, &drawn](const ScaleKey& k, const Copy&) {
                 return std::get<0>(k) == owner && !drawn.count(std::get<7>(k));
             });
         }

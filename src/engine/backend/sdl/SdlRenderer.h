@@ -237,7 +237,7 @@ class SdlRenderer final : public Renderer {
     Copy MakeCopy(SDL_Surface* pixels, bool owned, bool opaque);
     void FreeCopy(Copy& c);
     void DropScaledOf(const void* owner);
-    void DropScaledIf(const std::function<bool(const ScaleKey&)>& drop);
+    void DropScaledIf(const std::function<bool(const ScaleKey&, const Copy&)>& drop);
     void DropScaledCopies();
     void EachImage(const std::function<void(Image&)>& fn);
     // Software drawing: the target surface, whose clip SDL_Renderer also sets.
