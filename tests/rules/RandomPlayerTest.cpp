@@ -7,13 +7,15 @@
 // no column ends face down, and the statistics count exactly the wins the table showed.
 // A continued game is the board that was saved; at the end every step undoes back to the
 // opening layout. Each variant runs in shards of separate seeds, half of them on a 20:9
-// screen.
+// screen, and a few shorter ones at the fast and the reduced-motion speed, the four-suit ones
+// left-handed in large print and four colours.
 #include <filesystem>
 #include <map>
 #include <random>
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "engine/tween/Tween.h"
 #include "screens/ScreenFixture.h"
@@ -27,6 +29,8 @@ struct Shard {
     int mode;
     unsigned seed;
     int actions;
+    MotionSpeed speed = MotionSpeed::Normal;
+    bool faces = false;  // left-handed, in large print and four colours
 };
 
 const char* const kVariantButtons[] = {"ModeSelectPop/bg/btnScoreModeNoScore",
@@ -58,6 +62,9 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
     // A fresh app on the store; its win screen is watched.
     void Relaunch() {
         Open(launch);
+        PlayOptions& options = PlayOptions::Instance();
+        options.AnimationSpeed = GetParam().speed;
+        options.LeftHanded = options.LargePrint = options.FourColourSuits = GetParam().faces;
         auto& hooks = GamePage::screenHooks();
         auto showWin = hooks.showWin;
         hooks.showWin = [this, showWin] {
@@ -70,6 +77,7 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
         };
     }
     int& WonCount() { return *ScreenParts::Stats(GetParam().mode).won; }
+    int GamesPlayed() const { return *ScreenParts::Stats(GetParam().mode).played; }
 
     bool OnTable() const {
         return page() && GamePage::IsGamePageShow && page()->gameObject()->activeInHierarchy();
@@ -324,6 +332,7 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
     int winsShown = 0;
     std::map<std::string, int> seen;  // what the player got to do
     std::vector<std::string> opening;
+    int played = 0;  // games counted as played when `opening` was last cleared
 };
 
 }  // namespace
@@ -342,8 +351,12 @@ TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
             ++seen["runs removed"];
         if (Chance(1.0 / 150)) PauseTheApp(action);
         AnswerScreens();
-        // A new deal: its opening is taken once it lies still.
-        if (GameData::Instance().state != GameState::Playing) opening.clear();
+        // A new deal (every one is counted as played; without motion it may be in play
+        // already): its opening is taken once it lies still.
+        if (GameData::Instance().state != GameState::Playing || GamesPlayed() != played) {
+            opening.clear();
+            played = GamesPlayed();
+        }
         if (Chance(0.2)) SettleAndCheck(action);
     }
     if (HasFatalFailure()) return;
@@ -366,14 +379,21 @@ TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
     EXPECT_TRUE(BoardIsWhole());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayerTest,
-                         ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000},
-                                           Shard{1, 103, 5000}, Shard{1, 104, 5000},
-                                           Shard{2, 201, 5000}, Shard{2, 202, 5000},
-                                           Shard{2, 203, 5000}, Shard{2, 204, 5000},
-                                           Shard{3, 301, 5000}, Shard{3, 302, 5000},
-                                           Shard{3, 303, 5000}, Shard{3, 304, 5000}),
-                         [](const ::testing::TestParamInfo<Shard>& param) {
-                             return "Variant" + std::to_string(param.param.mode) + "Seed" +
-                                    std::to_string(param.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shards, RandomPlayerTest,
+    ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000}, Shard{1, 103, 5000},
+                      Shard{1, 104, 5000}, Shard{2, 201, 5000}, Shard{2, 202, 5000},
+                      Shard{2, 203, 5000}, Shard{2, 204, 5000}, Shard{3, 301, 5000},
+                      Shard{3, 302, 5000}, Shard{3, 303, 5000}, Shard{3, 304, 5000},
+                      // Shorter: a sanitizer build runs each for about half a minute.
+                      Shard{1, 105, 1500, MotionSpeed::Fast},
+                      Shard{2, 205, 1500, MotionSpeed::Reduced},
+                      Shard{3, 305, 1500, MotionSpeed::Fast, /*faces=*/true},
+                      Shard{3, 306, 1500, MotionSpeed::Reduced, /*faces=*/true}),
+    [](const ::testing::TestParamInfo<Shard>& param) {
+        const MotionSpeed speed = param.param.speed;
+        return "Variant" + std::to_string(param.param.mode) + "Seed" +
+               std::to_string(param.param.seed) +
+               (speed == MotionSpeed::Normal ? "" : std::string(ToString(speed))) +
+               (param.param.faces ? "LeftHandedLargePrintFourColour" : "");
+    });
