@@ -187,3 +187,7 @@ void GameOverPop::Update() {
         _backPending = true;
     }
 }
+
+double GameOverPop::SecondsUntilUpdateDue() const {
+    return _backPending ? 0 : kNever;
+}

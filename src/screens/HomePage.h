@@ -70,6 +70,8 @@ class HomePage : public PageBase {
 
     void Awake() override;
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     bool rateMoved_ = false;

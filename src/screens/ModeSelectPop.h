@@ -34,6 +34,8 @@ class ModeSelectPop : public Pop {
     void OnWinnableDealRelease(engine::GameObject* go);
     void RefreshWinnableDeal();
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     void Choose(int playMode);
