@@ -1,5 +1,7 @@
 #include "screens/GameOverPop.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "engine/core/Math.h"
 #include "model/SolverTask.h"
@@ -189,5 +191,8 @@ void GameOverPop::Update() {
 }
 
 double GameOverPop::SecondsUntilUpdateDue() const {
-    return _backPending ? 0 : kNever;
+    if (_backPending) return 0;
+    // The answer about the deal is picked up as soon as the search gives it.
+    if (answer_ == Answer::Looking && task_) return std::min(kNever, task_->SecondsUntilDue());
+    return kNever;
 }

@@ -10,9 +10,11 @@
 #include <regex>
 #include <sstream>
 
+#include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "engine/backend/sdl/WindowLoop.h"
 #include "engine/ui/Widget.h"
+#include "rules/WinnableDeals.h"
 #include "screens/HomePage.h"
 #include "support/HeadlessApp.h"
 #include "table/GamePage.h"
@@ -120,6 +122,22 @@ TEST(StillScreens, TheHomePageSleepsBetweenWigglesAndStillWigglesAsOften) {
     EXPECT_EQ(due.sounds, frames.sounds);
     // Frames while a button turns, a sleep between.
     EXPECT_LT(due.steps, frames.steps / 2);
+}
+
+TEST(StillScreens, TheHomePageProvesWinnableDealsAsFastWhenSteppedOnlyWhenDue) {
+    // The proving runs in the frames' slices here, as in the browser build.
+    auto proved = [](bool everyFrame) {
+        Still s(false);
+        CommonSetting::Instance().WinnableDeal = true;
+        everyFrame ? s.EveryFrame(2) : s.WhenDue(2);
+        std::size_t n = 0;
+        for (int mode = 1; mode <= 3; ++mode)
+            n += WinnableDeals::Instance().ReadyCount(mode);
+        return n;
+    };
+    const std::size_t frames = proved(true);
+    EXPECT_GE(frames, 1u);
+    EXPECT_EQ(proved(false), frames) << "a still home page must not stall the proofs";
 }
 
 TEST(StillScreens, EveryUpdateThatActsByItselfSaysWhen) {
