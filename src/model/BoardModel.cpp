@@ -229,24 +229,27 @@ inline void HashBytes(const std::uint8_t* p, int n, std::uint64_t& a, std::uint6
 
 }  // namespace
 
-BoardModel::Key BoardModel::PositionKey() const {
-    std::uint64_t a = 0x243F6A8885A308D3ull ^ stockSize_, b = 0x13198A2E03707344ull + stockSize_;
+BoardModel::Key BoardModel::ColumnKey(int column) const {
+    std::uint64_t a = 0x452821E638D01377ull, b = 0xBE5466CF34E90C6Cull;
     if (stockSize_ > 0) {
-        HashBytes(cards_.data(), CardsOnTable(), a, b);
-        HashBytes(begin_.data(), static_cast<int>(begin_.size()), a, b);
-        return {Mix(a), Mix(b)};
+        // While the stock deals a card to each column, columns are told apart by place.
+        a += kMulB * static_cast<std::uint64_t>(column + 1);
+        b ^= kMulA * static_cast<std::uint64_t>(column + 1);
     }
-    std::array<Key, Board::Columns> columns;
-    for (int c = 0; c < Board::Columns; ++c) {
-        std::uint64_t ca = 0x452821E638D01377ull, cb = 0xBE5466CF34E90C6Cull;
-        HashBytes(cards_.data() + begin_[c], Size(c), ca, cb);
-        columns[static_cast<std::size_t>(c)] = {Mix(ca), Mix(cb)};
-    }
-    std::sort(columns.begin(), columns.end(),
-              [](const Key& x, const Key& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    HashBytes(reinterpret_cast<const std::uint8_t*>(columns.data()),
-              static_cast<int>(sizeof(columns)), a, b);
-    return {Mix(a), Mix(b)};
+    HashBytes(cards_.data() + begin_[column], Size(column), a, b);
+    return {Mix(a), Mix(b ^ (b >> 29))};
+}
+
+BoardModel::Key BoardModel::KeyOf(Key sum, int stockSize) {
+    const auto n = static_cast<std::uint64_t>(stockSize);
+    return {Mix(sum.a ^ (0x243F6A8885A308D3ull + n)), Mix(sum.b + (0x13198A2E03707344ull ^ n))};
+}
+
+BoardModel::Key BoardModel::PositionKey() const {
+    Key sum;
+    for (int c = 0; c < Board::Columns; ++c)
+        sum = sum + ColumnKey(c);
+    return KeyOf(sum, stockSize_);
 }
 
 bool BoardModel::operator==(const BoardModel& o) const {

@@ -113,8 +113,16 @@ class BoardModel {
     struct Key {
         std::uint64_t a = 0, b = 0;
         bool operator==(const Key&) const = default;
+        Key operator+(const Key& o) const { return {a + o.a, b + o.b}; }
+        Key operator-(const Key& o) const { return {a - o.a, b - o.b}; }
     };
     Key PositionKey() const;
+    // The key is made of the columns' own keys (each with its place while the stock holds
+    // cards, without once it is empty) added up, so a caller that knows which columns a
+    // step changed can update a position's key from those alone: PositionKey() is
+    // KeyOf(the sum of every ColumnKey, StockSize()).
+    Key ColumnKey(int column) const;
+    static Key KeyOf(Key columnKeySum, int stockSize);
 
     // The columns as text, for tests and messages: "S9 h4 | ..." (lower case face down).
     std::string Text() const;

@@ -228,7 +228,7 @@ class KeySet {
     // is searched again when met again) and `full` is set.
     bool Insert(BoardModel::Key key) {
         if (key.a == 0 && key.b == 0) key.a = 1;
-        if ((used_ + 1) * 4 > slots_.size() * 3 && slots_.size() < maxSlots_) Grow();
+        if ((used_ + 1) * 2 > slots_.size() && slots_.size() < maxSlots_) Grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = key.a & mask;; i = (i + 1) & mask) {
             BoardModel::Key& slot = slots_[i];
@@ -285,7 +285,7 @@ class DepthFirst final : public Solver::Pass {
   public:
     DepthFirst(const BoardModel& start, std::size_t tableBytes) : seen_(tableBytes) {
         stack_.reserve(256);
-        Enter(start, ModelStep{});
+        Enter(start, ModelStep{}, start.PositionKey());
     }
 
     Status Step(std::uint64_t nodes, SolveResult& r) override {
@@ -305,7 +305,17 @@ class DepthFirst final : public Solver::Pass {
                 r.line.push_back(step);
                 return Status::Won;
             }
-            if (Enter(child, step)) ++r.nodes;
+            BoardModel::Key key;
+            if (m.from < 0) {
+                key = child.PositionKey();
+            } else {
+                const auto from = static_cast<std::size_t>(m.from);
+                const auto to = static_cast<std::size_t>(m.to);
+                key = BoardModel::KeyOf(f.keySum - f.columnKey[from] - f.columnKey[to] +
+                                            child.ColumnKey(m.from) + child.ColumnKey(m.to),
+                                        child.StockSize());
+            }
+            if (Enter(child, step, key)) ++r.nodes;
         }
         return Status::Running;
     }
@@ -323,11 +333,14 @@ class DepthFirst final : public Solver::Pass {
         ModelStep via;
         std::array<Move, kMaxMoves> moves;
         std::uint8_t count = 0, next = 0;
+        // The board's column keys and their sum, for its children's keys.
+        std::array<BoardModel::Key, Board::Columns> columnKey;
+        BoardModel::Key keySum;
     };
 
-    // True when the position was new and is now searched.
-    bool Enter(const BoardModel& board, const ModelStep& via) {
-        if (!seen_.Insert(board.PositionKey())) return false;
+    // True when the position (its key `key`) was new and is now searched.
+    bool Enter(const BoardModel& board, const ModelStep& via, BoardModel::Key key) {
+        if (!seen_.Insert(key)) return false;
         if (stack_.size() >= kMaxDepth) {
             cutOff_ = true;
             return false;
@@ -335,15 +348,26 @@ class DepthFirst final : public Solver::Pass {
         Frame& f = stack_.emplace_back();
         f.board = board;
         f.via = via;
-        // Best first by the position each move gives; the deal after every move that
-        // improves on this position, before the others.
+        // Best first by the position each move gives (its worth changes by the two columns
+        // the move changes and the runs home); the deal after every move that improves on
+        // this position, before the others.
+        const Weights& w = kWeights[0];
+        std::array<int, Board::Columns> columnWorth;
+        int here = w.runHome * board.RunsHome();
+        for (int c = 0; c < Board::Columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            here += columnWorth[i] = ColumnWorth(board, c, w);
+            f.keySum = f.keySum + (f.columnKey[i] = board.ColumnKey(c));
+        }
         std::array<int, kMaxMoves> worth;
-        const int here = Evaluate(board, kWeights[0]);
         ForEachMove(board, [&](int from, int to, int, int) {
-            worth[f.count] = Evaluate(
-                After(board, {static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)}),
-                kWeights[0]);
-            f.moves[f.count++] = {static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)};
+            const Move m{static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)};
+            const BoardModel child = After(board, m);
+            worth[f.count] = here + w.runHome * (child.RunsHome() - board.RunsHome()) -
+                             columnWorth[static_cast<std::size_t>(from)] -
+                             columnWorth[static_cast<std::size_t>(to)] +
+                             ColumnWorth(child, from, w) + ColumnWorth(child, to, w);
+            f.moves[f.count++] = m;
         });
         std::array<std::uint8_t, kMaxMoves> order;
         for (int i = 0; i < f.count; ++i)
@@ -386,7 +410,7 @@ class Beam final : public Solver::Pass {
           weights_(weights),
           seen_(std::size_t{64} << 20) {
         links_.push_back({0, Move{kRoot, kRoot}});
-        StartLevel({{Evaluate(start, weights_), 0, start}}, /*first=*/true);
+        StartLevel({{Evaluate(start, weights_), 0, start, start.PositionKey()}}, /*first=*/true);
     }
 
     Status Step(std::uint64_t nodes, SolveResult& r) override {
@@ -443,6 +467,7 @@ class Beam final : public Solver::Pass {
         int worth;
         std::uint32_t parent;  // the position the deal was made from
         BoardModel board;      // after the deal
+        BoardModel::Key key;   // the board's
     };
 
     void StartLevel(std::vector<Candidate> starts, bool first = false) {
@@ -459,7 +484,7 @@ class Beam final : public Solver::Pass {
                 id = static_cast<std::uint32_t>(links_.size());
                 links_.push_back({c.parent, Move{-1, -1}});
             }
-            seen_.Insert(c.board.PositionKey());
+            seen_.Insert(c.key);
             boards_.push_back(c.board);
             open_.push({c.worth, order_++, id, {kRoot, kRoot}});
         }
@@ -480,14 +505,20 @@ class Beam final : public Solver::Pass {
         if (board.CanDeal()) {
             const BoardModel dealt = After(board, Move{-1, -1});
             if (dealt.Won()) return Win(id, Move{-1, -1}, r);
-            Offer({Evaluate(dealt, weights_), id, dealt});
+            Offer({Evaluate(dealt, weights_), id, dealt, dealt.PositionKey()});
         }
         // A move changes two columns (a sequence's parking columns end empty again) and
-        // perhaps the runs home: the child's worth is the parent's, changed by those.
+        // perhaps the runs home: the child's worth and key are the parent's, changed by
+        // those.
         std::array<int, Board::Columns> columnWorth;
+        std::array<BoardModel::Key, Board::Columns> columnKey;
+        BoardModel::Key keySum;
         int worth = weights_.runHome * board.RunsHome();
-        for (int c = 0; c < Board::Columns; ++c)
-            worth += columnWorth[static_cast<std::size_t>(c)] = ColumnWorth(board, c, weights_);
+        for (int c = 0; c < Board::Columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            worth += columnWorth[i] = ColumnWorth(board, c, weights_);
+            keySum = keySum + (columnKey[i] = board.ColumnKey(c));
+        }
         auto consider = [&](const Move m) {
             if (won) return;
             const BoardModel child = After(board, m);
@@ -495,11 +526,14 @@ class Beam final : public Solver::Pass {
                 won = Win(id, m, r);
                 return;
             }
-            if (!seen_.Insert(child.PositionKey())) return;
+            const auto from = static_cast<std::size_t>(m.from), to = static_cast<std::size_t>(m.to);
+            if (!seen_.Insert(BoardModel::KeyOf(keySum - columnKey[from] - columnKey[to] +
+                                                    child.ColumnKey(m.from) + child.ColumnKey(m.to),
+                                                child.StockSize())))
+                return;
             const int childWorth =
                 worth + weights_.runHome * (child.RunsHome() - board.RunsHome()) -
-                columnWorth[static_cast<std::size_t>(m.from)] -
-                columnWorth[static_cast<std::size_t>(m.to)] + ColumnWorth(child, m.from, weights_) +
+                columnWorth[from] - columnWorth[to] + ColumnWorth(child, m.from, weights_) +
                 ColumnWorth(child, m.to, weights_);
             open_.push({childWorth, order_++, id, m});
         };
@@ -516,9 +550,8 @@ class Beam final : public Solver::Pass {
 
     // Keeps the `width` best deals of the level, each position once.
     void Offer(Candidate c) {
-        const BoardModel::Key key = c.board.PositionKey();
         for (const Candidate& k : candidates_)
-            if (k.board.PositionKey() == key) return;
+            if (k.key == c.key) return;
         if (static_cast<int>(candidates_.size()) < width_) {
             candidates_.push_back(c);
             improved_ = expanded_;
