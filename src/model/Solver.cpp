@@ -87,16 +87,30 @@ void ForEachMove(const BoardModel& b, F&& f) {
 // A move that only shifts cards sideways: onto a card of another suit, leaving a face-up
 // card above it that held it just as well, or splitting a run of one suit. The beams leave
 // such moves out (the complete pass does not): they multiply the positions of a level and
-// seldom lead anywhere a better move does not.
+// seldom lead anywhere a better move does not. With `joins`, one that frees a card a
+// third column's run of its suit could then join is kept.
 // (A move onto an empty column never counts as one: taking a run off the card that holds
 // it is how that card is freed.)
-bool Lateral(const BoardModel& b, int from, int to, int k, int runStart) {
+bool Lateral(const BoardModel& b, int from, int to, int k, int runStart, bool joins) {
     if (b.Empty(to) || k == 0) return false;
     const Card x = b.At(from, k);
     if (BoardModel::SuitOf(b.Last(to)) == BoardModel::SuitOf(x)) return false;
     const Card parent = b.At(from, k - 1);
     if (BoardModel::IsDown(parent)) return false;
-    return k > runStart || BoardModel::RankOf(parent) == BoardModel::RankOf(x) + 1;
+    if (k <= runStart && BoardModel::RankOf(parent) != BoardModel::RankOf(x) + 1) return false;
+    if (!joins) return true;
+    // Unless the card it frees can then take a run of its own suit from a third column.
+    const int wanted = BoardModel::RankOf(parent) - 1;
+    for (int c = 0; c < Board::Columns; ++c) {
+        if (c == from || c == to || b.Empty(c)) continue;
+        const int start = b.RunStart(c);
+        const Card top = b.At(c, start), bottom = b.Last(c);
+        if (BoardModel::SuitOf(top) == BoardModel::SuitOf(parent) &&
+            BoardModel::RankOf(top) >= wanted && BoardModel::RankOf(bottom) <= wanted &&
+            !BoardModel::IsDown(top))
+            return false;
+    }
+    return true;
 }
 
 // The runs at the bottom of a column that lie in one descending sequence (each run's top
@@ -402,15 +416,17 @@ class DepthFirst final : public Solver::Pass {
 class Beam final : public Solver::Pass {
   public:
     Beam(const BoardModel& start, int width, std::uint64_t perLevel, std::uint64_t patience,
-         const Weights& weights)
+         const Weights& weights, bool joins, bool shapes)
         : start_(start),
+          joins_(joins),
           width_(width),
           perLevel_(perLevel),
           patience_(patience),
           weights_(weights),
+          shapeCap_(shapes ? std::max(1, width / 8) : width),
           seen_(std::size_t{64} << 20) {
         links_.push_back({0, Move{kRoot, kRoot}});
-        StartLevel({{Evaluate(start, weights_), 0, start, start.PositionKey()}}, /*first=*/true);
+        StartLevel({{Evaluate(start, weights_), 0, start, start.PositionKey(), 0}}, /*first=*/true);
     }
 
     Status Step(std::uint64_t nodes, SolveResult& r) override {
@@ -468,7 +484,19 @@ class Beam final : public Solver::Pass {
         std::uint32_t parent;  // the position the deal was made from
         BoardModel board;      // after the deal
         BoardModel::Key key;   // the board's
+        std::uint64_t shape;   // its face-down cards: how many in each column
     };
+
+    static std::uint64_t ShapeOf(const BoardModel& b) {
+        std::uint64_t shape = 0;
+        for (int c = 0; c < Board::Columns; ++c) {
+            int down = 0;
+            while (down < b.Size(c) && BoardModel::IsDown(b.At(c, down)))
+                ++down;
+            shape = shape << 6 | static_cast<std::uint64_t>(down);
+        }
+        return shape;
+    }
 
     void StartLevel(std::vector<Candidate> starts, bool first = false) {
         open_ = {};
@@ -505,7 +533,7 @@ class Beam final : public Solver::Pass {
         if (board.CanDeal()) {
             const BoardModel dealt = After(board, Move{-1, -1});
             if (dealt.Won()) return Win(id, Move{-1, -1}, r);
-            Offer({Evaluate(dealt, weights_), id, dealt, dealt.PositionKey()});
+            Offer({Evaluate(dealt, weights_), id, dealt, dealt.PositionKey(), ShapeOf(dealt)});
         }
         // A move changes two columns (a sequence's parking columns end empty again) and
         // perhaps the runs home: the child's worth and key are the parent's, changed by
@@ -538,7 +566,7 @@ class Beam final : public Solver::Pass {
             open_.push({childWorth, order_++, id, m});
         };
         ForEachMove(board, [&](int from, int to, int count, int runStart) {
-            if (Lateral(board, from, to, board.Size(from) - count, runStart)) return;
+            if (Lateral(board, from, to, board.Size(from) - count, runStart, joins_)) return;
             consider({static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)});
         });
         ForEachSequenceMove(board, [&](int from, int to, int runs) {
@@ -550,8 +578,22 @@ class Beam final : public Solver::Pass {
 
     // Keeps the `width` best deals of the level, each position once.
     void Offer(Candidate c) {
-        for (const Candidate& k : candidates_)
+        // At most shapeCap_ of them with the same cards still face down in each column:
+        // deals that differ only in how the face-up cards lie crowd out the others.
+        int same = 0;
+        Candidate* worstSame = nullptr;
+        for (Candidate& k : candidates_) {
             if (k.key == c.key) return;
+            if (k.shape == c.shape && (++same, !worstSame || k.worth < worstSame->worth))
+                worstSame = &k;
+        }
+        if (same >= shapeCap_) {
+            if (worstSame->worth < c.worth) {
+                *worstSame = c;
+                improved_ = expanded_;
+            }
+            return;
+        }
         if (static_cast<int>(candidates_.size()) < width_) {
             candidates_.push_back(c);
             improved_ = expanded_;
@@ -579,10 +621,12 @@ class Beam final : public Solver::Pass {
     }
 
     BoardModel start_;
+    bool joins_;
     int width_;
     std::uint64_t perLevel_;
     std::uint64_t patience_;  // 0: none
     Weights weights_;
+    int shapeCap_;
     std::uint64_t improved_ = 0;  // when the level's deals last got better
     std::uint64_t expanded_ = 0;
     std::uint32_t order_ = 0;
@@ -603,12 +647,32 @@ struct PassPlan {
                              // positions in this slot (0: until it ends)
     int weights;
     std::uint64_t patience;  // a level ends once its deals have not improved for this long
+    bool joins = false;      // sideways moves that free a card for a join in suit too
+    bool shapes = false;     // few deals of one shape of face-down cards kept
 };
 constexpr PassPlan kPlan[] = {
-    {2, 2000, 0, 60},       {2, 1500, 1, 750},      {6, 8000, 0, 4000},     {6, 8000, 1, 4000},
-    {0, 20000, 0, 0},       {6, 8000, 2, 4000},     {6, 8000, 3, 4000},     {16, 40000, 0, 20000},
-    {16, 40000, 1, 20000},  {16, 40000, 2, 20000},  {16, 40000, 3, 20000},  {48, 150000, 0, 75000},
-    {48, 150000, 1, 75000}, {48, 150000, 2, 75000}, {48, 150000, 3, 75000}, {0, 0, 0, 0},
+    {2, 2000, 0, 60},
+    {2, 1500, 1, 750},
+    {6, 8000, 0, 4000},
+    {6, 8000, 0, 4000, true},
+    {6, 8000, 1, 4000},
+    {6, 8000, 0, 4000, false, true},
+    {0, 20000, 0, 0},
+    {6, 8000, 2, 4000},
+    {6, 8000, 3, 4000},
+    {16, 40000, 0, 20000},
+    {16, 40000, 0, 20000, false, true},
+    {16, 40000, 1, 20000},
+    {16, 40000, 1, 20000, true, true},
+    {16, 40000, 2, 20000, false, true},
+    {16, 40000, 3, 20000, false, true},
+    {48, 150000, 0, 75000},
+    {48, 150000, 0, 75000, false, true},
+    {48, 150000, 1, 75000},
+    {48, 150000, 1, 75000, true, true},
+    {48, 150000, 2, 75000, false, true},
+    {48, 150000, 3, 75000, false, true},
+    {0, 0, 0, 0},
 };
 
 }  // namespace
@@ -637,7 +701,8 @@ void Solver::StartPass() {
         slotEnd_ = p.perLevel ? result_.nodes + p.perLevel : 0;
     } else {
         current_ = std::make_unique<Beam>(start_, p.width, p.perLevel, p.patience,
-                                          kWeights[static_cast<std::size_t>(p.weights)]);
+                                          kWeights[static_cast<std::size_t>(p.weights)], p.joins,
+                                          p.shapes);
     }
 }
 
