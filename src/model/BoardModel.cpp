@@ -68,18 +68,6 @@ int BoardModel::MoveCount(int from, int to) const {
     return MoveCount(from, to, RunStart(from));
 }
 
-int BoardModel::MoveCount(int from, int to, int start) const {
-    if (from == to || from < 0 || to < 0 || from >= Board::Columns || to >= Board::Columns ||
-        Empty(from))
-        return 0;
-    const int length = Size(from) - start;
-    if (Empty(to)) return length;
-    const int wanted = RankOf(Last(to)) - 1;
-    const int top = RankOf(At(from, start)), bottom = RankOf(Last(from));
-    if (wanted > top || wanted < bottom) return 0;
-    return wanted - bottom + 1;
-}
-
 int BoardModel::DoubleTapTarget(int from) const {
     if (from < 0 || from >= Board::Columns || Empty(from)) return -1;
     const Card head = At(from, RunStart(from));
@@ -147,12 +135,10 @@ bool BoardModel::IsLost() const {
 bool BoardModel::Move(int from, int to, ModelStep* step) {
     const int count = MoveCount(from, to);
     if (count == 0) return false;
-    Card moving[Board::Cards];
     // As at the table, only a run put on a card is looked at: a run moved whole onto an
     // empty column was no completed run where it lay.
     const bool ontoCard = !Empty(to);
-    Remove(from, count, moving);
-    Insert(to, moving, count);
+    Shift(from, to, count);
     const bool flip = !Empty(from) && IsDown(Last(from));
     FlipLast(from);
     if (ontoCard && HasCompletedRun(to)) Collect(to);
@@ -268,6 +254,28 @@ void BoardModel::Remove(int column, int count, Card* out) {
                  static_cast<std::size_t>(total - end));
     for (int c = column + 1; c <= Board::Columns; ++c)
         begin_[c] = static_cast<std::uint8_t>(begin_[c] - count);
+}
+
+void BoardModel::Shift(int from, int to, int count) {
+    // Only the cards between the two places move aside.
+    Card moving[Board::Cards];
+    const int end = begin_[from + 1];
+    std::memcpy(moving, cards_.data() + (end - count), static_cast<std::size_t>(count));
+    if (from < to) {
+        const int at = begin_[to + 1];
+        std::memmove(cards_.data() + (end - count), cards_.data() + end,
+                     static_cast<std::size_t>(at - end));
+        std::memcpy(cards_.data() + (at - count), moving, static_cast<std::size_t>(count));
+        for (int c = from + 1; c <= to; ++c)
+            begin_[c] = static_cast<std::uint8_t>(begin_[c] - count);
+    } else {
+        const int at = begin_[to + 1];
+        std::memmove(cards_.data() + (at + count), cards_.data() + at,
+                     static_cast<std::size_t>(end - count - at));
+        std::memcpy(cards_.data() + at, moving, static_cast<std::size_t>(count));
+        for (int c = to + 1; c <= from; ++c)
+            begin_[c] = static_cast<std::uint8_t>(begin_[c] + count);
+    }
 }
 
 void BoardModel::Insert(int column, const Card* cards, int count) {
