@@ -210,7 +210,9 @@ TEST_F(Overdraw, TintedFadedClippedTurnedAndCoveredQuadsDrawThePlainPixels) {
     Frames(1);
     std::size_t quick = 0, plain = 0, turned = 0;
     EXPECT_TRUE(SameBothWays(&quick, &plain, &turned));
-    EXPECT_EQ(turned, 3u) << "the turned and mirrored cards come from kept frames";
+    // Frames are kept where they can be learnt (SDL's MMX blender); elsewhere (ARM) SDL
+    // turns them each time, and the pixels must still be the same.
+    EXPECT_EQ(turned, SDL_HasMMX() ? 3u : 0u) << "the turned and mirrored cards from kept frames";
     // The felt is copied once, with no clear under it; of the rest, the stock's lower cards
     // and the covered parts of the column are left out but for their soft edges.
     const std::size_t screen = static_cast<std::size_t>(eng().screenWidth()) * eng().screenHeight();
