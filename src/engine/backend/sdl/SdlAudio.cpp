@@ -4,7 +4,6 @@
 #include <SDL2/SDL_mixer.h>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -14,13 +13,7 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-#ifdef __EMSCRIPTEN__
-    // The page mixes on its main thread, called back once per buffer: a longer buffer is
-    // far fewer calls for the same sound, a little later.
-    constexpr int kBufferSamples = 4096;
-#else
     constexpr int kBufferSamples = 1024;
-#endif
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
         Log::Warning(std::string("no audio device: ") + Mix_GetError());
         return;
@@ -45,7 +38,6 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
     auto it = chunks_.find(clip.path);
     if (it != chunks_.end()) return it->second;
-    if (!AssetReady(clip.path)) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) Log::Warning("cannot load sound " + clip.path + ": " + Mix_GetError());
     chunks_[clip.path] = c;
@@ -58,11 +50,6 @@ void SdlAudio::PlayMusic(int source, const AudioClip& clip) {
         return;
     }
     Stop(source);
-    if (!AssetReady(clip.path)) {
-        // It starts when it arrives (AssetsArrived); until then the source counts as playing.
-        waitingMusic_ = {source, clip};
-        return;
-    }
     if (clip.path != musicPath_) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
@@ -88,23 +75,14 @@ void SdlAudio::Play(int source, const AudioClip& clip, bool loop) {
     if (ch >= 0) channels_[source] = ch;
 }
 
-void SdlAudio::AssetsArrived() {
-    if (!waitingMusic_ || !AssetReady(waitingMusic_->second.path)) return;
-    const auto [source, clip] = *waitingMusic_;
-    waitingMusic_.reset();
-    PlayMusic(source, clip);
-}
-
 void SdlAudio::Pause(int source) {
     if (!ok_) return;
-    if (waitingMusic_ && waitingMusic_->first == source) waitingMusic_.reset();
     if (source == musicSource_) Mix_PauseMusic();
     if (auto it = channels_.find(source); it != channels_.end()) Mix_Pause(it->second);
 }
 
 void SdlAudio::Stop(int source) {
     if (!ok_) return;
-    if (waitingMusic_ && waitingMusic_->first == source) waitingMusic_.reset();
     if (source == musicSource_) {
         Mix_HaltMusic();
         musicSource_ = 0;
@@ -117,7 +95,6 @@ void SdlAudio::Stop(int source) {
 
 bool SdlAudio::IsPlaying(int source) const {
     if (!ok_) return false;
-    if (waitingMusic_ && waitingMusic_->first == source) return true;
     if (source == musicSource_) return Mix_PlayingMusic() && !Mix_PausedMusic();
     auto it = channels_.find(source);
     return it != channels_.end() && Mix_Playing(it->second) && !Mix_Paused(it->second);

@@ -4,9 +4,7 @@
 // than decoded whole before the first frame (half a minute of music is megabytes of
 // samples and a good part of the start-up). One source at a time plays music.
 #include <map>
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "engine/audio/Audio.h"
 
@@ -25,8 +23,6 @@ class SdlAudio final : public AudioDevice {
     void Stop(int source) override;
     bool IsPlaying(int source) const override;
     void PlayOneShot(int source, const AudioClip& clip) override;
-    // Starts the music that waited for its file, once the file is there (see AssetReady).
-    void AssetsArrived();
 
   private:
     Mix_Chunk* Chunk(const AudioClip& clip);
@@ -37,7 +33,6 @@ class SdlAudio final : public AudioDevice {
     _Mix_Music* music_ = nullptr;
     std::string musicPath_;
     int musicSource_ = 0;  // 0: no source has the music
-    std::optional<std::pair<int, AudioClip>> waitingMusic_;
 };
 
 }  // namespace engine

@@ -41,7 +41,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
 #endif
     w->NoteWindowedSize();
     w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
-    w->audio_ = std::make_unique<SdlAudio>();
+    w->audio_ = std::make_unique<WindowAudio>();
     return w;
 }
 
