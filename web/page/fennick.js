@@ -98,10 +98,12 @@
     draws: 0,
     // The first frame was on the screen this many milliseconds after navigation.
     firstFrameMs: null,
-    // The asset files the page had fetched by its first frame, and those of them the game had
-    // to wait for (the rest came with the code).
+    // The asset files the page had fetched by its first frame, and those of them it fetched
+    // only once the game asked for them (the rest were asked for with the code).
     fetchedAssets: [],
-    awaitedAssets: [],
+    lateAssets: [],
+    // Pictures the browser decoded and the game drew from.
+    decodedByPage: 0,
   };
   const answered = new Map();
   function scriptDone(id, error) {
@@ -132,10 +134,16 @@
 
   // --- one tab at a time ----------------------------------------------------------------
   // Two tabs would each write their own stale view of the records over the other's.
-  function holdTheRecords(start) {
+  function holdTheRecords(start, tries = 4) {
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-        if (!lock) return refuseSecondTab();
+        // A tab closed a moment ago lets go of the lock a little later: asked again a few
+        // times before this one says it is a second tab.
+        if (!lock) {
+          if (tries > 0) setTimeout(() => holdTheRecords(start, tries - 1), 250);
+          else refuseSecondTab();
+          return;
+        }
         start();
         return new Promise(() => {}); // held until the page goes away
       }).catch(() => start());
@@ -253,19 +261,50 @@
       return fallBack(e);
     }
     addRunDependency('fennick-records');
-    FS.syncfs(true, (err) => {
-      if (err) fallBack(err);
-      else {
-        storageOk = true;
-        window.fennick.storage = 'indexeddb';
-        const entries = dataEntries();
-        lastStamp = stampOf(entries);
-        for (const [path, e] of entries) written.set(path, (e.size || 0) + ':' + e.timestamp.getTime());
-      }
-      removeRunDependency('fennick-records');
+    // The database was opened while the code loaded; IDBFS reads the records through it.
+    recordsOpened.then((opened) => {
+      if (opened && !IDBFS.dbs[DATA]) IDBFS.dbs[DATA] = opened;
+      FS.syncfs(true, (err) => {
+        if (err) fallBack(err);
+        else {
+          storageOk = true;
+          window.fennick.storage = 'indexeddb';
+          const entries = dataEntries();
+          lastStamp = stampOf(entries);
+          for (const [path, e] of entries) written.set(path, (e.size || 0) + ':' + e.timestamp.getTime());
+        }
+        removeRunDependency('fennick-records');
+      });
     });
   }
   let showNoteOnce = false;
+
+  // Opens the records' database as IDBFS would (its name, version and layout), beside the
+  // code's download: the game then starts with its records already at hand. Null when it
+  // cannot be opened; the mount then tries itself, and falls back the same way.
+  function openRecordsEarly() {
+    return new Promise((resolve) => {
+      let req;
+      try {
+        req = window.indexedDB.open(DATA, 21);
+      } catch (e) {
+        return resolve(null);
+      }
+      if (!req) return resolve(null);
+      req.onupgradeneeded = (e) => {
+        const db = e.target.result;
+        const store = db.objectStoreNames.contains('FILE_DATA')
+          ? e.target.transaction.objectStore('FILE_DATA') : db.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    });
+  }
+  let recordsOpened = Promise.resolve(null);
 
   // --- assets ---------------------------------------------------------------------------
   // Every asset file exists from the start; a picture holds its head (the game reads its
@@ -283,16 +322,19 @@
     if (urgent && a.state !== 'ready' && !a.urgent) {
       a.urgent = true;
       wanted++;
-      if (!firstFrameShown) window.fennick.awaitedAssets.push(path);
+      if (!firstFrameShown && a.state === 'waiting') window.fennick.lateAssets.push(path);
     }
     if (a.state !== 'waiting') return a.promise || Promise.resolve();
     a.state = 'fetching';
+    const early = !!a.early;
     const bytes = a.early || fetch(versioned('assets/' + path)).then((r) => {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.arrayBuffer();
     });
     a.early = null;
+    const decode = (urgent || early) && decodeHere && path.endsWith('.png');
     a.promise = bytes
+      .then((buf) => (decode ? decodeImage(path, buf).then(() => buf) : buf))
       .then((buf) => {
         FS.writeFile(ASSETS + '/' + path, new Uint8Array(buf));
         a.state = 'ready';
@@ -315,11 +357,38 @@
     return a.promise;
   }
 
+  // The pictures the game waits for, and the first screen's, are decoded by the browser, away
+  // from the game's thread (the first screen's while the code loads), and handed to the game's
+  // renderer as they are: no premultiplied alpha, no colour conversion, the file's own bytes.
+  // (?decode=off leaves every picture to the game's own decoder.)
+  const decodeHere = typeof createImageBitmap === 'function' && query.get('decode') !== 'off';
+  const decoded = new Map(); // path under /assets -> ImageBitmap
+  function decodeImage(path, buf) {
+    return createImageBitmap(new Blob([buf], { type: 'image/png' }),
+      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
+      .then((b) => { decoded.set(path, b); }, () => {}); // the game's decoder then tries
+  }
+  Module.fennickDecoded = function (fullPath, take) {
+    if (!fullPath.startsWith(ASSETS + '/')) return null;
+    const path = fullPath.slice(ASSETS.length + 1);
+    const b = decoded.get(path) || null;
+    if (take && b) {
+      decoded.delete(path);
+      window.fennick.decodedByPage++;
+    }
+    return b;
+  };
+  // A picture decoded for the first screen and not drawn by then is let go of.
+  function dropUndrawn() {
+    for (const b of decoded.values()) b.close();
+    decoded.clear();
+  }
+
   Module.fennickAssetReady = function (fullPath) {
     if (!fullPath.startsWith(ASSETS + '/')) return true;
     const a = assets.get(fullPath.slice(ASSETS.length + 1));
     if (!a || a.state === 'ready') return true;
-    if (a.state === 'waiting') fetchAsset(a.entry.path, true);
+    fetchAsset(a.entry.path, true); // (already on its way: the game now waits for it)
     return false;
   };
 
@@ -613,6 +682,7 @@
         showNote('This browser keeps no data for this page (storage is blocked or private): ' +
           'you can play, but your game and statistics will not be kept.');
       setTimeout(afterFirstFrame, 0);
+      setTimeout(dropUndrawn, 10000);
       setTimeout(() => sound.start(), 0);
     }
     if (storageOk && dataStamp() !== lastStamp) persist();
@@ -820,6 +890,7 @@
     needs(missing);
   } else {
     const loading = load();
+    recordsOpened = openRecordsEarly();
     holdTheRecords(() => start(loading));
   }
 })();

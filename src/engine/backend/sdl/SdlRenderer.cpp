@@ -4,6 +4,10 @@
 #include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -35,6 +39,27 @@ SDL_Texture* ReadyTexture(SDL_Texture* t) {
     }
     return t;
 }
+
+#ifdef __EMSCRIPTEN__
+// Pictures the page decoded off the game's thread (web/page/fennick.js), by path.
+EM_JS(int, PageImageSize, (const char* path, int* w, int* h), {
+    const b = Module.fennickDecoded && Module.fennickDecoded(UTF8ToString(path));
+    if (!b) return 0;
+    HEAP32[w >> 2] = b.width;
+    HEAP32[h >> 2] = b.height;
+    return 1;
+});
+// Into the texture bound now, the pixels exactly as the file holds them; the page lets go of
+// its copy.
+EM_JS(int, PageImageUpload, (const char* path), {
+    const b = Module.fennickDecoded && Module.fennickDecoded(UTF8ToString(path), true);
+    if (!b || !GL.currentContext) return 0;
+    const gl = GL.currentContext.GLctx;
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, b);
+    b.close();
+    return gl.getError() == gl.NO_ERROR ? 1 : 0;
+});
+#endif
 
 std::size_t Bytes(const SDL_Surface* s) {
     return s ? static_cast<std::size_t>(s->pitch) * s->h : 0;
@@ -199,6 +224,29 @@ bool SdlRenderer::MakeImage(Image& img, SDL_Surface* loaded) {
     return img.texture != nullptr;
 }
 
+#ifdef __EMSCRIPTEN__
+bool SdlRenderer::TakePageImage(const std::string& path, Image& img) {
+    int w = 0, h = 0;
+    if (!PageImageSize(path.c_str(), &w, &h) || w <= 0 || h <= 0) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return false;
+    bool ok = SDL_GL_BindTexture(t, nullptr, nullptr) == 0;
+    if (ok) {
+        ok = PageImageUpload(path.c_str()) != 0;
+        SDL_GL_UnbindTexture(t);
+    }
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return false;
+    }
+    img.w = img.boxW = w;
+    img.h = img.boxH = h;
+    img.texture = ReadyTexture(t);
+    return true;
+}
+#endif
+
 SDL_Texture* SdlRenderer::FullTexture(Image& img) {
     if (!img.texture && img.surface)
         img.texture = ReadyTexture(SDL_CreateTextureFromSurface(renderer_, img.surface));
@@ -210,6 +258,9 @@ SdlRenderer::Image* SdlRenderer::FileImage(const std::string& path) {
     if (it != files_.end()) return it->second.w > 0 ? &it->second : nullptr;
     if (!AssetReady(path)) return nullptr;
     Image& img = files_[path];
+#ifdef __EMSCRIPTEN__
+    if (!software_ && TakePageImage(path, img)) return &img;
+#endif
     SDL_Surface* s = IMG_Load(path.c_str());
     if (!s) Log::Error("cannot load " + path + ": " + IMG_GetError());
     if (!MakeImage(img, s)) img = Image{};

@@ -116,6 +116,11 @@ class SdlRenderer final : public Renderer {
     View Standalone(const SpriteAsset* sprite, const View& inSheet);
     Image* TextImage(const DrawCommand& cmd);
     bool MakeImage(Image& img, SDL_Surface* loaded);
+#ifdef __EMSCRIPTEN__
+    // An image the page has decoded itself, put straight into a texture; false when it has
+    // none (the file is then read here).
+    bool TakePageImage(const std::string& path, Image& img);
+#endif
     // Places a text's pixels in the text sheet; false when it cannot.
     bool PlaceText(Image& img, SDL_Surface* rgba);
     void FreeImage(Image& img);
