@@ -134,16 +134,10 @@
 
   // --- one tab at a time ----------------------------------------------------------------
   // Two tabs would each write their own stale view of the records over the other's.
-  function holdTheRecords(start, tries = 4) {
+  function holdTheRecords(start) {
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-        // A tab closed a moment ago lets go of the lock a little later: asked again a few
-        // times before this one says it is a second tab.
-        if (!lock) {
-          if (tries > 0) setTimeout(() => holdTheRecords(start, tries - 1), 250);
-          else refuseSecondTab();
-          return;
-        }
+        if (!lock) return waitForTheRecords(start);
         start();
         return new Promise(() => {}); // held until the page goes away
       }).catch(() => start());
@@ -160,6 +154,18 @@
       channel.onmessage = (e) => { if (e.data === 'who') channel.postMessage('here'); };
       start();
     }, 300);
+  }
+
+  // A page on its way out (a reload, a page the browser discarded) lets go of the lock a
+  // moment after the new one first asks: only a lock still held after that is another tab.
+  function waitForTheRecords(start) {
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), 2000);
+    navigator.locks.request(LOCK, { signal: giveUp.signal }, () => {
+      clearTimeout(timer);
+      start();
+      return new Promise(() => {});
+    }).catch((e) => (e && e.name === 'AbortError' ? refuseSecondTab() : start()));
   }
 
   function refuseSecondTab() {
