@@ -147,7 +147,7 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
                         OwnBinaryPath(argc > 0 ? argv[0] : nullptr), FENNICK_SOURCE_ASSETS_DIR),
         tried);
     if (assets.empty()) {
-        std::cerr << "fennick-solitaire: the assets folder (with Textures/, Sounds/, Fonts/) was "
+        std::cerr << "fennick-solitaire: the assets folder (with Packed/, Sounds/, Fonts/) was "
                      "not found; looked in:\n";
         for (auto& t : tried)
             std::cerr << "  " << t << "\n";

@@ -148,6 +148,7 @@ class PokerCard : public engine::Component {
     void OnDragOut(engine::GameObject*) override {}
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // The small bounce of a card that lands.

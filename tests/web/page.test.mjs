@@ -75,7 +75,7 @@ test('before the first frame only the first screen is fetched, beside the code',
     const page = await p.context.newPage();
     await openGame(page, url);
     const fetched = await page.evaluate(() => window.fennick.fetchedAssets);
-    assert.ok(fetched.some((f) => f.startsWith('Textures/HelpScreen/')), fetched.join(' '));
+    assert.ok(fetched.some((f) => f.startsWith('Packed/HelpScreen/')), fetched.join(' '));
     assert.ok(!fetched.some((f) => /Packed\/table|GameScreen|MenuScreen\/bg_homepage/.test(f)),
       `nothing of the table or the home page: ${fetched.join(' ')}`);
     // The help's files were asked for with the code, none only when the game wanted it.
@@ -90,31 +90,6 @@ test('before the first frame only the first screen is fetched, beside the code',
   } finally {
     await p.close();
   }
-});
-
-// The help's pictures come decoded by the browser (off the game's thread) and are put into
-// textures as they are: the help looks exactly as when the game decodes them itself.
-test("the browser's decoding of the first screen's pictures draws the same pixels as the game's own", async () => {
-  const shots = [];
-  for (const query of ['', 'decode=off']) {
-    const p = await openProfile();
-    try {
-      const page = await p.context.newPage();
-      await openGame(page, url, query);
-      await page.waitForTimeout(1500); // the help's opening has settled
-      const d = await dump(page);
-      assert.deepEqual(d.pops, ['HelpPop']);
-      const byPage = await page.evaluate(() => window.fennick.decodedByPage);
-      if (query) assert.equal(byPage, 0);
-      else assert.ok(byPage >= 5, `${byPage} pictures decoded by the browser`);
-      // The game's own picture of its screen (drawn again and read back from WebGL).
-      await page.evaluate(() => window.fennick.run(['screenshot /tmp/help.png']));
-      shots.push(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/tmp/help.png')))));
-    } finally {
-      await p.close();
-    }
-  }
-  assert.ok(shots[0].equals(shots[1]), 'the same picture with and without the browser decoding');
 });
 
 // The page plays the sound: the music in an audio element, the clips through Web Audio, whose

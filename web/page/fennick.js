@@ -102,8 +102,6 @@
     // only once the game asked for them (the rest were asked for with the code).
     fetchedAssets: [],
     lateAssets: [],
-    // Pictures the browser decoded and the game drew from.
-    decodedByPage: 0,
   };
   const answered = new Map();
   function scriptDone(id, error) {
@@ -332,15 +330,12 @@
     }
     if (a.state !== 'waiting') return a.promise || Promise.resolve();
     a.state = 'fetching';
-    const early = !!a.early;
     const bytes = a.early || fetch(versioned('assets/' + path)).then((r) => {
       if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
       return r.arrayBuffer();
     });
     a.early = null;
-    const decode = (urgent || early) && decodeHere && path.endsWith('.png');
     a.promise = bytes
-      .then((buf) => (decode ? decodeImage(path, buf).then(() => buf) : buf))
       .then((buf) => {
         FS.writeFile(ASSETS + '/' + path, new Uint8Array(buf));
         a.state = 'ready';
@@ -361,33 +356,6 @@
         }
       });
     return a.promise;
-  }
-
-  // The pictures the game waits for, and the first screen's, are decoded by the browser, away
-  // from the game's thread (the first screen's while the code loads), and handed to the game's
-  // renderer as they are: no premultiplied alpha, no colour conversion, the file's own bytes.
-  // (?decode=off leaves every picture to the game's own decoder.)
-  const decodeHere = typeof createImageBitmap === 'function' && query.get('decode') !== 'off';
-  const decoded = new Map(); // path under /assets -> ImageBitmap
-  function decodeImage(path, buf) {
-    return createImageBitmap(new Blob([buf], { type: 'image/png' }),
-      { premultiplyAlpha: 'none', colorSpaceConversion: 'none' })
-      .then((b) => { decoded.set(path, b); }, () => {}); // the game's decoder then tries
-  }
-  Module.fennickDecoded = function (fullPath, take) {
-    if (!fullPath.startsWith(ASSETS + '/')) return null;
-    const path = fullPath.slice(ASSETS.length + 1);
-    const b = decoded.get(path) || null;
-    if (take && b) {
-      decoded.delete(path);
-      window.fennick.decodedByPage++;
-    }
-    return b;
-  };
-  // A picture decoded for the first screen and not drawn by then is let go of.
-  function dropUndrawn() {
-    for (const b of decoded.values()) b.close();
-    decoded.clear();
   }
 
   Module.fennickAssetReady = function (fullPath) {
@@ -688,7 +656,6 @@
         showNote('This browser keeps no data for this page (storage is blocked or private): ' +
           'you can play, but your game and statistics will not be kept.');
       setTimeout(afterFirstFrame, 0);
-      setTimeout(dropUndrawn, 10000);
       setTimeout(() => sound.start(), 0);
     }
     if (storageOk && dataStamp() !== lastStamp) persist();

@@ -12,6 +12,10 @@ namespace engine {
 class WebAudio final : public AudioDevice {
   public:
     ~WebAudio() override;
+    // The window's calls to the desktop's device: the page itself holds sound until the first
+    // frame and decodes the music, so there is nothing to open or to poll.
+    void Open() {}
+    void Poll() {}
     void Play(int source, const AudioClip& clip, bool loop) override;
     void Pause(int source) override;
     void Stop(int source) override;
