@@ -26,6 +26,16 @@ function walk(dir) {
 
 // The game reads these whole at start-up, before the page could fetch anything for it.
 const atStart = (path) => path.startsWith('Fonts/') || path === 'Packed/index.txt';
+// What a first launch's first frame shows (the help, over the table's felt): the page fetches
+// these with the code instead of waiting for the game to ask for them when it first draws.
+// (tests/web check that the first frame waits for no file: a change to the help's art shows
+// there.)
+const firstScreen = new Set([
+  'Packed/HelpScreen/help_bg.qoi', 'Packed/HelpScreen/help_edge_top.qoi',
+  'Packed/HelpScreen/help_edge_bottom.qoi', 'Packed/PauseScreen/btn_menu.qoi',
+  'Packed/help Content.0.qoi', 'Packed/help Content.1.qoi', 'Packed/help Content.2.qoi',
+  'Packed/TRoot/white10_10.qoi',
+]);
 // Licence texts and the desktop's icons are not the game's to read, nor the source pictures
 // the packed textures are made from, nor the copies scaled ahead for the desktop's software
 // drawing (a page draws with WebGL).
@@ -56,9 +66,12 @@ for (const file of walk(assetsSrc)) {
   const entry = { path, size: bytes.length };
   if (path.endsWith('.png') && bytes.length >= 24) entry.head = bytes.subarray(0, 24).toString('base64');
   if (atStart(path)) entry.start = true;
+  else if (firstScreen.has(path)) entry.first = true;
   files.push(entry);
 }
 
+const missingFirst = [...firstScreen].filter((p) => !files.some((f) => f.path === p));
+if (missingFirst.length) throw new Error('first-screen files not among the assets: ' + missingFirst.join(', '));
 for (const name of ['fennick-solitaire.js', 'fennick-solitaire.wasm']) {
   const bytes = readFileSync(join(out, name));
   version.update(name).update(bytes);

@@ -4,8 +4,9 @@
 //     each in a new browser profile);
 //   - the .wasm's size, plain and gzipped;
 //   - the bytes fetched before the first frame (as sent: gzipped where the server gzips);
-//   - the CPU of the page's renderer process on a still home page (and on the empty page),
-//     in % of one core.
+//   - the CPU of the page's renderer process on the home page (and on the empty page), in % of
+//     one core: sampled each second, over all seconds and over the still ones (those in which
+//     no frame was drawn; the home page's buttons wiggle for a moment every few seconds).
 // Prints a table; no figure is a pass or fail here.
 import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
@@ -13,7 +14,7 @@ import { buildDir, openProfile, startServer, waitForDump, clickObject } from '..
 import { craftStore, putStore } from '../../tests/web/store.mjs';
 
 const runs = Number(process.env.FENNICK_BENCH_RUNS || 7);
-const cpuSeconds = Number(process.env.FENNICK_BENCH_CPU_SECONDS || 10);
+const cpuSeconds = Number(process.env.FENNICK_BENCH_CPU_SECONDS || 20);
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
@@ -51,6 +52,9 @@ async function rendererCpu(context) {
   return info.processInfo.filter((p) => p.type === 'renderer').reduce((n, p) => n + p.cpuTime, 0);
 }
 
+// The page's CPU while it sits on a screen, sampled each second for `cpuSeconds`: over all of
+// them, and over the still ones alone (no frame drawn in that second: the home page's buttons
+// wiggle now and then, and those seconds draw at the display's rate).
 async function idleCpu(path, prepare, store) {
   const p = await openProfile();
   try {
@@ -63,22 +67,42 @@ async function idleCpu(path, prepare, store) {
     await page.waitForTimeout(3000);
     const session = await p.context.newCDPSession(page);
     await session.send('Performance.enable');
-    const metric = async () => {
+    const sample = async () => {
       const m = (await session.send('Performance.getMetrics')).metrics;
-      return m.find((x) => x.name === 'TaskDuration').value;
+      let cpu = null;
+      try {
+        cpu = await rendererCpu(p.context);
+      } catch {}
+      return {
+        at: Date.now() / 1000,
+        task: m.find((x) => x.name === 'TaskDuration').value,
+        cpu,
+        draws: await page.evaluate(() => (window.fennick ? window.fennick.draws : 0)),
+      };
     };
-    let cpu0 = null;
-    try {
-      cpu0 = await rendererCpu(p.context);
-    } catch {}
-    const task0 = await metric();
-    const t0 = Date.now();
-    await page.waitForTimeout(cpuSeconds * 1000);
-    const wall = (Date.now() - t0) / 1000;
-    const task = (await metric()) - task0;
-    let cpu = null;
-    if (cpu0 !== null) cpu = (await rendererCpu(p.context)) - cpu0;
-    return { mainThread: (100 * task) / wall, process: cpu === null ? null : (100 * cpu) / wall };
+    const all = { wall: 0, task: 0, cpu: 0 };
+    const still = { wall: 0, task: 0, cpu: 0, seconds: 0 };
+    let last = await sample();
+    for (let i = 0; i < cpuSeconds; ++i) {
+      await page.waitForTimeout(1000);
+      const now = await sample();
+      const d = { wall: now.at - last.at, task: now.task - last.task, cpu: now.cpu === null ? 0 : now.cpu - last.cpu };
+      for (const k of ['wall', 'task', 'cpu']) all[k] += d[k];
+      if (now.draws === last.draws) {
+        for (const k of ['wall', 'task', 'cpu']) still[k] += d[k];
+        still.seconds++;
+      }
+      last = now;
+    }
+    const pct = (x, wall) => (wall > 0 ? (100 * x) / wall : null);
+    const hasCpu = last.cpu !== null;
+    return {
+      mainThread: pct(all.task, all.wall),
+      process: hasCpu ? pct(all.cpu, all.wall) : null,
+      stillMainThread: pct(still.task, still.wall),
+      stillProcess: hasCpu ? pct(still.cpu, still.wall) : null,
+      stillSeconds: still.seconds,
+    };
   } finally {
     await p.close();
   }
@@ -124,8 +148,9 @@ const toHome = async (page) => {
   await waitForDump(page, (d) => d.page === 'HomePage');
 };
 const homeCpu = await idleCpu('', toHome);
-// A returning player whose settings have the music off (the crafted store's settings).
-const quietCpu = await idleCpu('', (page) => waitForDump(page, (d) => d.page === 'HomePage'), craftStore({}));
+// A returning player whose settings have the music off.
+const quietCpu = await idleCpu('', (page) => waitForDump(page, (d) => d.page === 'HomePage'),
+  craftStore({ settings: { IsMusic: 'false' } }));
 const emptyCpu = await idleCpu('bench/empty.html');
 server.close();
 
@@ -143,9 +168,16 @@ const rows = [
   ['bytes fetched before the first frame, empty page', mb(median(empty.map((r) => r.bytes)))],
   ['phone, first visit: first frame / bytes before it', `${phoneFirst.ms.toFixed(0)} ms / ${mb(phoneFirst.bytes)}`],
   ['phone, later visit (from the cache): first frame / network bytes', `${phoneLater.ms.toFixed(0)} ms / ${mb(phoneLater.bytes)}`],
-  ['renderer CPU, still home page (target <= 2 %)', pct(homeCpu.process) + ' (main thread ' + pct(homeCpu.mainThread) + ')'],
-  ['renderer CPU, still home page, music off', pct(quietCpu.process) + ' (main thread ' + pct(quietCpu.mainThread) + ')'],
-  ['renderer CPU, empty page', pct(emptyCpu.process) + ' (main thread ' + pct(emptyCpu.mainThread) + ')'],
+  ...cpuRows('home page, music on', homeCpu),
+  ...cpuRows('home page, music off', quietCpu),
+  ...cpuRows('empty page', emptyCpu),
 ];
+function cpuRows(what, c) {
+  return [
+    [`renderer CPU, ${what}, all ${cpuSeconds} s`, pct(c.process) + ' (main thread ' + pct(c.mainThread) + ')'],
+    [`renderer CPU, ${what}, its still seconds (target <= 2 %)`, pct(c.stillProcess) +
+      ' (main thread ' + pct(c.stillMainThread) + `; ${c.stillSeconds} of ${cpuSeconds} s drew nothing)`],
+  ];
+}
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [k, v] of rows) console.log(k.padEnd(width + 2) + v);

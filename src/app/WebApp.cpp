@@ -172,7 +172,6 @@ EMSCRIPTEN_KEEPALIVE void fennick_set_insets(int left, int top, int right, int b
 
 EMSCRIPTEN_KEEPALIVE void fennick_assets_arrived() {
     if (!app || !app->engine) return;
-    app->window->audio().AssetsArrived();
     app->engine->RequestFullFrame();
     engine::WakeBrowserLoop();
 }

@@ -1,8 +1,9 @@
 // The page around the game: what a browser without WebAssembly, WebGL or storage sees, what
-// is fetched before the first frame, sound after the first click, and a resized window.
+// is fetched before the first frame, the sound, and a resized window.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { clickAt, clickObject, dump, openGame, openProfile, shot, startServer, waitForDump } from './harness.mjs';
+import { craftStore, putStore } from './store.mjs';
 
 let server;
 let url;
@@ -68,7 +69,7 @@ for (const [name, script] of [
   });
 }
 
-test('before the first frame only the first screen is fetched; sound plays after a click', async () => {
+test('before the first frame only the first screen is fetched, beside the code', async () => {
   const p = await openProfile();
   try {
     const page = await p.context.newPage();
@@ -77,6 +78,8 @@ test('before the first frame only the first screen is fetched; sound plays after
     assert.ok(fetched.some((f) => f.startsWith('Packed/HelpScreen/')), fetched.join(' '));
     assert.ok(!fetched.some((f) => /Packed\/table|GameScreen|MenuScreen\/bg_homepage/.test(f)),
       `nothing of the table or the home page: ${fetched.join(' ')}`);
+    // The help's files were asked for with the code, none only when the game wanted it.
+    assert.deepEqual(await page.evaluate(() => window.fennick.lateAssets), []);
     const bytes = await page.evaluate(() => {
       const first = performance.getEntriesByName('fennick-first-frame')[0].startTime;
       const nav = performance.getEntriesByType('navigation')[0];
@@ -84,10 +87,57 @@ test('before the first frame only the first screen is fetched; sound plays after
         .reduce((n, r) => n + r.transferSize, nav.transferSize);
     });
     assert.ok(bytes > 0 && bytes <= 3e6, `${bytes} bytes before the first frame`);
-    // Browsers start sound only after a gesture on the page: the audio resumes at the first
-    // click. (Headless Chromium lets it run before, so only the resumed state is checked.)
-    await clickAt(page, 0, 200);
-    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+  } finally {
+    await p.close();
+  }
+});
+
+// The page plays the sound: the music in an audio element, the clips through Web Audio, whose
+// context is made at the first clip and suspended again once nothing sounds. (Headless
+// Chromium lets a page sound before any gesture, so the autoplay rule itself is not seen here.)
+test('sound: the music plays in an audio element, the clips wake the audio context only while they sound', async () => {
+  const p = await openProfile();
+  try {
+    const page = await p.context.newPage();
+    await openGame(page, url);
+    const sound = () => page.evaluate(() => window.fennick.sound());
+    assert.equal((await sound()).context, 'none', 'no audio context before a clip');
+    await page.waitForFunction(() => { const m = window.fennick.sound().music; return m && !m.paused; });
+    assert.match((await sound()).music.path, /Sounds\/background\.ogg$/);
+    // The help's button clicks.
+    await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
+    await waitForDump(page, (d) => d.page === 'HomePage');
+    await page.waitForFunction(() => window.fennick.sound().context === 'running');
+    await page.waitForFunction(() => window.fennick.sound().context === 'suspended', null, { timeout: 5000 });
+    assert.equal((await sound()).sounding, 0);
+    assert.equal((await sound()).music.paused, false, 'the music plays on');
+  } finally {
+    await p.close();
+  }
+});
+
+test('sound: the settings switch the music and the clips', async () => {
+  const p = await openProfile();
+  try {
+    const page = await p.context.newPage();
+    await putStore(page, url, craftStore({ settings: { IsMusic: 'false', IsSound: 'false' } }));
+    await openGame(page, url);
+    await waitForDump(page, (d) => d.page === 'HomePage');
+    const sound = () => page.evaluate(() => window.fennick.sound());
+    const musicOn = () => page.evaluate(() => { const m = window.fennick.sound().music; return !!m && !m.paused; });
+    await clickObject(page, /^HomePage\/bg\/btnSetting\/_buttonGo$/);
+    await waitForDump(page, (d) => d.pops.includes('SettingPop'));
+    await page.waitForTimeout(300);
+    assert.equal(await musicOn(), false, 'music off');
+    assert.equal((await sound()).context, 'none', 'sounds off: no clip was played');
+    await clickObject(page, /^SettingPop\/.*btnMusic\/_buttonGo$/);
+    await page.waitForFunction(() => { const m = window.fennick.sound().music; return !!m && !m.paused; });
+    await clickObject(page, /^SettingPop\/.*btnMusic\/_buttonGo$/);
+    await page.waitForFunction(() => { const m = window.fennick.sound().music; return !m || m.paused; });
+    await clickObject(page, /^SettingPop\/.*btnSound\/_buttonGo$/);
+    await clickObject(page, /^SettingPop\/.*btnSound\/_buttonGo$/);
+    await page.waitForFunction(() => window.fennick.sound().context === 'running');
+    assert.equal(await musicOn(), false, 'a clip does not start the music');
   } finally {
     await p.close();
   }

@@ -55,9 +55,9 @@ function nearWonGame() {
 }
 
 // The bytes of a prefs.sqlite3 holding the crafted records.
-export function craftStore({ nearWon = false, played = 0, won = 0, launches = 3 } = {}) {
+export function craftStore({ nearWon = false, played = 0, won = 0, launches = 3, settings = {} } = {}) {
   const rows = {
-    CommonSetting: record('CommonSetting', { LaunchCount: launches, NotNeedRestoreFromOldVersion: 'true' }),
+    CommonSetting: record('CommonSetting', { LaunchCount: launches, NotNeedRestoreFromOldVersion: 'true', ...settings }),
     PlayerData: record('PlayerData', { OnePairPlayCounts: played, OnePairWonCounts: won, NotFirstGame: 'true' }),
   };
   if (nearWon) rows.GameData = nearWonGame();

@@ -98,8 +98,10 @@
     draws: 0,
     // The first frame was on the screen this many milliseconds after navigation.
     firstFrameMs: null,
-    // Bytes of files the page fetched before its first frame (as the server sent them).
+    // The asset files the page had fetched by its first frame, and those of them it fetched
+    // only once the game asked for them (the rest were asked for with the code).
     fetchedAssets: [],
+    lateAssets: [],
   };
   const answered = new Map();
   function scriptDone(id, error) {
@@ -263,19 +265,50 @@
       return fallBack(e);
     }
     addRunDependency('fennick-records');
-    FS.syncfs(true, (err) => {
-      if (err) fallBack(err);
-      else {
-        storageOk = true;
-        window.fennick.storage = 'indexeddb';
-        const entries = dataEntries();
-        lastStamp = stampOf(entries);
-        for (const [path, e] of entries) written.set(path, (e.size || 0) + ':' + e.timestamp.getTime());
-      }
-      removeRunDependency('fennick-records');
+    // The database was opened while the code loaded; IDBFS reads the records through it.
+    recordsOpened.then((opened) => {
+      if (opened && !IDBFS.dbs[DATA]) IDBFS.dbs[DATA] = opened;
+      FS.syncfs(true, (err) => {
+        if (err) fallBack(err);
+        else {
+          storageOk = true;
+          window.fennick.storage = 'indexeddb';
+          const entries = dataEntries();
+          lastStamp = stampOf(entries);
+          for (const [path, e] of entries) written.set(path, (e.size || 0) + ':' + e.timestamp.getTime());
+        }
+        removeRunDependency('fennick-records');
+      });
     });
   }
   let showNoteOnce = false;
+
+  // Opens the records' database as IDBFS would (its name, version and layout), beside the
+  // code's download: the game then starts with its records already at hand. Null when it
+  // cannot be opened; the mount then tries itself, and falls back the same way.
+  function openRecordsEarly() {
+    return new Promise((resolve) => {
+      let req;
+      try {
+        req = window.indexedDB.open(DATA, 21);
+      } catch (e) {
+        return resolve(null);
+      }
+      if (!req) return resolve(null);
+      req.onupgradeneeded = (e) => {
+        const db = e.target.result;
+        const store = db.objectStoreNames.contains('FILE_DATA')
+          ? e.target.transaction.objectStore('FILE_DATA') : db.createObjectStore('FILE_DATA');
+        if (!store.indexNames.contains('timestamp')) store.createIndex('timestamp', 'timestamp', { unique: false });
+      };
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = (e) => {
+        e.preventDefault();
+        resolve(null);
+      };
+    });
+  }
+  let recordsOpened = Promise.resolve(null);
 
   // --- assets ---------------------------------------------------------------------------
   // Every asset file exists from the start; a picture holds its head (the game reads its
@@ -288,14 +321,21 @@
 
   function fetchAsset(path, urgent) {
     const a = assets.get(path);
-    if (!a || a.state !== 'waiting') return a ? a.promise : Promise.resolve();
+    if (!a) return Promise.resolve();
+    // The game waits for it from now on, even when it was already on its way.
+    if (urgent && a.state !== 'ready' && !a.urgent) {
+      a.urgent = true;
+      wanted++;
+      if (!firstFrameShown && a.state === 'waiting') window.fennick.lateAssets.push(path);
+    }
+    if (a.state !== 'waiting') return a.promise || Promise.resolve();
     a.state = 'fetching';
-    if (urgent) wanted++;
-    a.promise = fetch(versioned('assets/' + path))
-      .then((r) => {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.arrayBuffer();
-      })
+    const bytes = a.early || fetch(versioned('assets/' + path)).then((r) => {
+      if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+      return r.arrayBuffer();
+    });
+    a.early = null;
+    a.promise = bytes
       .then((buf) => {
         FS.writeFile(ASSETS + '/' + path, new Uint8Array(buf));
         a.state = 'ready';
@@ -307,7 +347,8 @@
         a.state = 'ready';
       })
       .finally(() => {
-        if (!urgent) return; // nothing waited for it
+        if (!a.urgent) return; // nothing waited for it
+        a.urgent = false;
         wanted--;
         if (!arrivedScheduled && Module._fennick_assets_arrived) {
           arrivedScheduled = true;
@@ -321,7 +362,7 @@
     if (!fullPath.startsWith(ASSETS + '/')) return true;
     const a = assets.get(fullPath.slice(ASSETS.length + 1));
     if (!a || a.state === 'ready') return true;
-    if (a.state === 'waiting') fetchAsset(a.entry.path, true);
+    fetchAsset(a.entry.path, true); // (already on its way: the game now waits for it)
     return false;
   };
 
@@ -334,7 +375,8 @@
     for (let i = 0; i < 4; ++i) next();
   }
 
-  function layOutAssets(list, startFiles) {
+  // `early`: path -> the bytes of a file fetched with the code, still on their way.
+  function layOutAssets(list, startFiles, early) {
     for (const entry of list.files) {
       const dir = (ASSETS + '/' + entry.path).split('/').slice(0, -1).join('/');
       FS.mkdirTree(dir);
@@ -344,7 +386,8 @@
       } else {
         const head = entry.head ? Uint8Array.from(atob(entry.head), (c) => c.charCodeAt(0)) : new Uint8Array(0);
         FS.writeFile(ASSETS + '/' + entry.path, head);
-        assets.set(entry.path, { entry, state: 'waiting' });
+        assets.set(entry.path, { entry, state: 'waiting', early: early.get(entry.path) || null });
+        if (early.has(entry.path)) fetchAsset(entry.path, false);
       }
     }
   }
@@ -363,6 +406,240 @@
     });
   }
 
+  // --- sound ----------------------------------------------------------------------------
+  // The game's sound, played here (src/engine/backend/web/WebAudio): the music in an audio
+  // element, which the browser decodes itself away from this thread, and the short clips from
+  // Web Audio buffers. The AudioContext is made at the first clip and suspended a moment after
+  // the last one ends, so a page without a clip sounding does no audio work. Nothing sounds
+  // before the first frame (what was asked for by then starts after it), nor before the first
+  // tap or key where the browser wants one (its autoplay rule): the music then starts, clips
+  // asked for before it are dropped (they would have been unheard).
+  const sound = (function () {
+    let ready = false; // after the first frame
+    let allowed = navigator.userActivation ? navigator.userActivation.hasBeenActive : false;
+    let held = false;
+    let ctx = null;
+    let sounding = 0; // clips playing
+    let quietTimer = 0;
+    let music = null; // {source, path, el, playing}
+    const voices = new Map(); // source -> {path, node, offset, startedAt, playing}
+    const buffers = new Map(); // path -> Promise of an AudioBuffer, or of null
+    const early = []; // what was asked for before the first frame
+    const earlyWanted = new Map(); // source -> whether it was asked to play by then
+
+    const assetPath = (full) => (full.startsWith(ASSETS + '/') ? full.slice(ASSETS.length + 1) : null);
+    function context() {
+      if (!ctx) {
+        const Ctx = window.AudioContext || window.webkitAudioContext;
+        if (!Ctx) return null;
+        try {
+          ctx = new Ctx();
+        } catch (e) {
+          return null;
+        }
+      }
+      return ctx;
+    }
+    function buffer(full) {
+      if (buffers.has(full)) return buffers.get(full);
+      const path = assetPath(full);
+      const c = context();
+      const p = !path || !c ? Promise.resolve(null) : fetchAsset(path, false)
+        .then(() => c.decodeAudioData(FS.readFile(full).slice().buffer))
+        .catch((e) => {
+          console.warn('Fennick Solitaire: cannot play', path, e);
+          return null;
+        });
+      buffers.set(full, p);
+      return p;
+    }
+    // The context runs while a clip sounds, and for a moment after (the next clip often follows).
+    function wake() {
+      clearTimeout(quietTimer);
+      if (ctx && ctx.state === 'suspended' && allowed && !held) ctx.resume().catch(() => {});
+    }
+    function settle() {
+      clearTimeout(quietTimer);
+      if (!ctx || sounding > 0) return;
+      quietTimer = setTimeout(() => {
+        if (sounding === 0 && ctx.state === 'running') ctx.suspend().catch(() => {});
+      }, 1000);
+    }
+    function startClip(full, offset, onEnd) {
+      if (held || !context()) return null;
+      if (ctx.state === 'running') allowed = true;
+      if (!allowed) return null;
+      const voice = { node: null, ended: false };
+      buffer(full).then((b) => {
+        if (!b || voice.ended) return;
+        const node = ctx.createBufferSource();
+        node.buffer = b;
+        node.connect(ctx.destination);
+        node.onended = () => {
+          sounding--;
+          settle();
+          if (!voice.ended) {
+            voice.ended = true;
+            if (onEnd) onEnd();
+          }
+        };
+        sounding++;
+        wake();
+        voice.node = node;
+        voice.startedAt = ctx.currentTime;
+        node.start(0, Math.min(offset, b.duration));
+      });
+      return voice;
+    }
+    function stopClip(voice) {
+      if (!voice || voice.ended) return;
+      voice.ended = true;
+      if (voice.node) voice.node.stop();
+    }
+    function musicUrl(full) {
+      const path = assetPath(full);
+      if (!path) return Promise.resolve(null);
+      return fetchAsset(path, false).then(() => URL.createObjectURL(new Blob([FS.readFile(full)])));
+    }
+    function playMusic() {
+      if (!music || !music.playing || held) return;
+      const m = music;
+      if (!m.el) {
+        m.el = new Audio();
+        m.el.loop = true;
+        m.loading = musicUrl(m.path).then((url) => {
+          if (url) m.el.src = url;
+          return url;
+        });
+      }
+      m.loading.then((url) => {
+        // Before the first tap or key the browser may refuse: it is tried again then.
+        if (url && music === m && m.playing && !held && m.el.paused)
+          m.el.play().then(() => (allowed = true), () => {});
+      });
+    }
+    function pauseMusic() {
+      if (music && music.el && !music.el.paused) music.el.pause();
+    }
+    function dropMusic() {
+      if (!music) return;
+      pauseMusic();
+      if (music.el) {
+        const el = music.el;
+        music.loading.then((url) => { if (url) URL.revokeObjectURL(url); el.removeAttribute('src'); });
+      }
+      music = null;
+    }
+
+    const api = {
+      play(source, full, loop) {
+        if (!ready) {
+          earlyWanted.set(source, true);
+          return early.push(() => api.play(source, full, loop));
+        }
+        if (loop) {
+          if (music && music.source === source && music.path === full) {
+            music.playing = true;
+            return playMusic();
+          }
+          api.stop(source);
+          dropMusic();
+          music = { source, path: full, el: null, playing: true };
+          return playMusic();
+        }
+        const v = voices.get(source);
+        if (v && !v.playing) {
+          v.playing = true;
+          v.clip = startClip(full, v.offset, () => (v.playing = false));
+          return;
+        }
+        api.stop(source);
+        const voice = { path: full, offset: 0, playing: true, clip: null };
+        voice.clip = startClip(full, 0, () => (voice.playing = false));
+        if (voice.clip) voices.set(source, voice);
+      },
+      pause(source) {
+        if (!ready) {
+          earlyWanted.set(source, false);
+          return early.push(() => api.pause(source));
+        }
+        if (music && music.source === source) {
+          music.playing = false;
+          pauseMusic();
+        }
+        const v = voices.get(source);
+        if (v && v.playing) {
+          v.playing = false;
+          if (v.clip && v.clip.node) v.offset += ctx.currentTime - v.clip.startedAt;
+          stopClip(v.clip);
+        }
+      },
+      stop(source) {
+        if (!ready) {
+          earlyWanted.set(source, false);
+          return early.push(() => api.stop(source));
+        }
+        if (music && music.source === source) dropMusic();
+        const v = voices.get(source);
+        if (v) {
+          stopClip(v.clip);
+          voices.delete(source);
+        }
+      },
+      // What the game asked for: music that waits for a tap counts as playing.
+      playing(source) {
+        if (!ready) return !!earlyWanted.get(source);
+        if (music && music.source === source) return music.playing;
+        const v = voices.get(source);
+        return !!v && v.playing;
+      },
+      oneShot(full) {
+        if (ready) startClip(full, 0, null);
+      },
+      stopAll() {
+        for (const source of [...voices.keys()]) api.stop(source);
+        dropMusic();
+      },
+      // After the first frame: what was asked for until then.
+      start() {
+        ready = true;
+        for (const f of early.splice(0)) f();
+      },
+      // The first tap or key: the browser lets the page sound from now on.
+      allow() {
+        if (allowed) return;
+        allowed = true;
+        wake();
+        settle();
+        playMusic();
+      },
+      // A phone held upright: all sound stands still until it is turned back.
+      hold(on) {
+        held = on;
+        if (on) {
+          pauseMusic();
+          if (ctx && ctx.state === 'running') ctx.suspend().catch(() => {});
+        } else {
+          playMusic();
+          if (sounding > 0) wake();
+        }
+      },
+      // For the tests: the context's state ('none' before the first clip) and the music's.
+      state() {
+        return {
+          context: ctx ? ctx.state : 'none',
+          music: music ? { path: music.path, wanted: music.playing, paused: !music.el || music.el.paused } : null,
+          sounding,
+        };
+      },
+    };
+    return api;
+  })();
+  Module.fennickSound = sound;
+  window.fennick.sound = () => sound.state();
+  for (const type of ['pointerdown', 'keydown', 'touchend'])
+    document.addEventListener(type, () => sound.allow(), true);
+
   // --- the first frame, and after every frame --------------------------------------------
   Module.fennickAfterStep = function (drew) {
     window.fennick.steps++;
@@ -372,12 +649,14 @@
       canvas.classList.add('shown');
       cover.classList.add('hidden');
       window.fennick.firstFrameMs = performance.now();
+      try { localStorage.setItem(LAUNCHED, '1'); } catch (e) {}
       performance.mark('fennick-first-frame');
       canvas.focus();
       if (showNoteOnce)
         showNote('This browser keeps no data for this page (storage is blocked or private): ' +
           'you can play, but your game and statistics will not be kept.');
       setTimeout(afterFirstFrame, 0);
+      setTimeout(() => sound.start(), 0);
     }
     if (storageOk && dataStamp() !== lastStamp) persist();
   };
@@ -437,8 +716,7 @@
     upright = now;
     window.fennick.upright = now;
     Module._fennick_hold(now ? 1 : 0);
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio) (now ? audio.suspend() : audio.resume()).catch(() => {});
+    sound.hold(now);
   }
   // After the game's own resize handling (registered later), so that the game draws itself
   // at the new size once before it is held.
@@ -519,59 +797,73 @@
     });
   }
 
-  function start() {
-    fetch(versioned('files.json'))
-      .then((r) => {
-        if (!r.ok) throw new Error('files.json: ' + r.status);
-        return r.json();
-      })
-      .then((list) => {
-        const startFiles = list.files.filter((f) => f.start);
-        expected = list.wasmSize + startFiles.reduce((n, f) => n + f.size, 0);
-        const loads = startFiles.map((f) =>
-          countedFetch(versioned('assets/' + f.path))
-            .then((r) => r.arrayBuffer())
-            .then((b) => [f.path, new Uint8Array(b)]));
-        Module.instantiateWasm = (imports, receive) => {
-          const wasm = countedFetch(versioned('fennick-solitaire.wasm'));
-          const done = (result) => receive(result.instance);
-          const fail = (e) => showMessage('Fennick Solitaire could not be loaded: ' + e, 'Try again');
-          if (WebAssembly.instantiateStreaming)
-            WebAssembly.instantiateStreaming(wasm, imports).then(done, fail);
-          else wasm.then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)).then(done, fail);
-          return {};
-        };
-        Module.preRun.push(() => {
-          addRunDependency('fennick-assets');
-          Promise.all(loads).then((files) => {
-            layOutAssets(list, new Map(files));
-            removeRunDependency('fennick-assets');
-          }, (e) => showMessage('Fennick Solitaire could not be loaded: ' + e, 'Try again'));
-          mountData();
-        });
-        Module.onRuntimeInitialized = () => {
-          performance.mark('fennick-runtime');
-          window.fennick.state = 'running';
-          window.fennick.version = VERSION;
-        };
-        // After main has set the game up: the insets, and a phone already upright.
-        Module.postRun.push(() => {
-          if (window.fennick.state !== 'running') return;
-          reportInsets();
-          followOrientation();
-        });
-        const script = document.createElement('script');
-        script.src = versioned('fennick-solitaire.js');
-        script.onerror = () => showMessage('Fennick Solitaire could not be loaded.', 'Try again');
-        document.body.appendChild(script);
-      })
-      .catch((e) => showMessage('Fennick Solitaire could not be loaded: ' + e.message, 'Try again'));
+  // Everything the first frame needs is asked for at once, side by side: the code (compiled
+  // as it streams in), the list of files, the files the game reads at its start and, on a
+  // first launch, the files of its first screen (the help), which the game would otherwise ask
+  // for only when it first draws. The game itself starts once this tab holds the records.
+  const LAUNCHED = 'fennick-solitaire-launched';
+  function load() {
+    const list = fetch(versioned('files.json')).then((r) => {
+      if (!r.ok) throw new Error('files.json: ' + r.status);
+      return r.json();
+    });
+    const wasm = countedFetch(versioned('fennick-solitaire.wasm'));
+    const compiled = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(wasm)
+      : wasm.then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b));
+    let launched = false;
+    try { launched = !!localStorage.getItem(LAUNCHED); } catch (e) {}
+    const files = list.then((l) => {
+      expected = l.wasmSize + l.files.filter((f) => f.start || f.first).reduce((n, f) => n + f.size, 0);
+      const get = (f) => countedFetch(versioned('assets/' + f.path)).then((r) => r.arrayBuffer());
+      const atStart = Promise.all(l.files.filter((f) => f.start)
+        .map((f) => get(f).then((b) => [f.path, new Uint8Array(b)])));
+      const early = new Map(launched ? [] : l.files.filter((f) => f.first).map((f) => [f.path, get(f)]));
+      return atStart.then((startFiles) => ({ list: l, startFiles: new Map(startFiles), early }));
+    });
+    compiled.catch(() => {});
+    files.catch(() => {});
+    return { compiled, files };
+  }
+
+  function start(loading) {
+    const fail = (e) => showMessage('Fennick Solitaire could not be loaded: ' + (e && e.message ? e.message : e), 'Try again');
+    Module.instantiateWasm = (imports, receive) => {
+      loading.compiled.then((module) => WebAssembly.instantiate(module, imports)
+        .then((instance) => receive(instance, module))).catch(fail);
+      return {};
+    };
+    Module.preRun.push(() => {
+      addRunDependency('fennick-assets');
+      loading.files.then(({ list, startFiles, early }) => {
+        layOutAssets(list, startFiles, early);
+        removeRunDependency('fennick-assets');
+      }, fail);
+      mountData();
+    });
+    Module.onRuntimeInitialized = () => {
+      performance.mark('fennick-runtime');
+      window.fennick.state = 'running';
+      window.fennick.version = VERSION;
+    };
+    // After main has set the game up: the insets, and a phone already upright.
+    Module.postRun.push(() => {
+      if (window.fennick.state !== 'running') return;
+      reportInsets();
+      followOrientation();
+    });
+    const script = document.createElement('script');
+    script.src = versioned('fennick-solitaire.js');
+    script.onerror = () => showMessage('Fennick Solitaire could not be loaded.', 'Try again');
+    document.body.appendChild(script);
   }
 
   const missing = missingFeature();
   if (missing) {
     needs(missing);
   } else {
-    holdTheRecords(start);
+    const loading = load();
+    recordsOpened = openRecordsEarly();
+    holdTheRecords(() => start(loading));
   }
 })();

@@ -10,7 +10,6 @@
 #endif
 
 #include "engine/core/Log.h"
-#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -76,13 +75,7 @@ void SdlAudio::Open() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-#ifdef __EMSCRIPTEN__
-    // The page mixes on its main thread, called back once per buffer: a longer buffer is
-    // far fewer calls for the same sound, a little later.
-    constexpr int kBufferSamples = 4096;
-#else
     constexpr int kBufferSamples = 1024;
-#endif
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
         Log::Warning(std::string("no audio device: ") + Mix_GetError());
         waitingMusic_.reset();
@@ -91,7 +84,10 @@ void SdlAudio::Open() {
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(kMusicChannel + 1);
     ok_ = true;
-    AssetsArrived();
+    if (!waitingMusic_) return;
+    const auto [source, clip] = *waitingMusic_;
+    waitingMusic_.reset();
+    PlayMusic(source, clip);
 }
 
 SdlAudio::~SdlAudio() {
@@ -129,7 +125,6 @@ void SdlAudio::FreeMusic() {
 Mix_Chunk* SdlAudio::Chunk(const AudioClip& clip) {
     auto it = chunks_.find(clip.path);
     if (it != chunks_.end()) return it->second;
-    if (!AssetReady(clip.path)) return nullptr;
     Mix_Chunk* c = Mix_LoadWAV(clip.path.c_str());
     if (!c) Log::Warning("cannot load sound " + clip.path + ": " + Mix_GetError());
     chunks_[clip.path] = c;
@@ -144,9 +139,8 @@ void SdlAudio::PlayMusic(int source, const AudioClip& clip) {
         if (!musicChunk_ && Mix_PausedMusic()) return Mix_ResumeMusic();
     }
     Stop(source);
-    if (opening_ || !AssetReady(clip.path)) {
-        // It starts when the device is open and the file is there (Open, AssetsArrived);
-        // until then the source counts as playing.
+    if (opening_) {
+        // It starts when the device is open (Open); until then the source counts as playing.
         waitingMusic_ = {source, clip};
         return;
     }
@@ -239,13 +233,6 @@ void SdlAudio::Play(int source, const AudioClip& clip, bool loop) {
     if (!c) return;
     const int ch = Mix_PlayChannel(-1, c, 0);
     if (ch >= 0) channels_[source] = ch;
-}
-
-void SdlAudio::AssetsArrived() {
-    if (opening_ || !ok_ || !waitingMusic_ || !AssetReady(waitingMusic_->second.path)) return;
-    const auto [source, clip] = *waitingMusic_;
-    waitingMusic_.reset();
-    PlayMusic(source, clip);
 }
 
 void SdlAudio::Pause(int source) {

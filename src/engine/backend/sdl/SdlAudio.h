@@ -39,8 +39,6 @@ class SdlAudio final : public AudioDevice {
     void Stop(int source) override;
     bool IsPlaying(int source) const override;
     void PlayOneShot(int source, const AudioClip& clip) override;
-    // Starts the music that waited for its file, once the file is there (see AssetReady).
-    void AssetsArrived();
     // Called as the window's loop goes round: starts decoding the music when it has streamed
     // long enough, and plays it from memory once decoded.
     void Poll();

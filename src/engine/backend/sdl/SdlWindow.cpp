@@ -43,8 +43,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     w->NoteWindowedSize();
     w->renderer_ = std::make_unique<SdlRenderer>(
         w->sdlRenderer_, w->surfaceMode_ ? SDL_GetWindowSurface(w->window_) : nullptr);
+#ifdef __EMSCRIPTEN__
+    w->audio_ = std::make_unique<WindowAudio>();
+#else
     // The sound device opens after the first frame is on the screen (Present).
-    w->audio_ = std::make_unique<SdlAudio>(false);
+    w->audio_ = std::make_unique<WindowAudio>(false);
+#endif
     return w;
 }
 

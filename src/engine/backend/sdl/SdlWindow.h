@@ -11,7 +11,11 @@
 #include <optional>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include "engine/backend/web/WebAudio.h"
+#else
 #include "engine/backend/sdl/SdlAudio.h"
+#endif
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/WindowState.h"
@@ -21,6 +25,13 @@ struct SDL_KeyboardEvent;
 union SDL_Event;
 
 namespace engine {
+
+// A page plays its sound itself; a desktop window mixes it with SDL2_mixer.
+#ifdef __EMSCRIPTEN__
+using WindowAudio = WebAudio;
+#else
+using WindowAudio = SdlAudio;
+#endif
 
 class SdlWindow final : public PlatformHooks {
   public:
@@ -37,7 +48,7 @@ class SdlWindow final : public PlatformHooks {
     void Present();
     void OpenURL(const std::string& url) override;
     SdlRenderer& renderer() { return *renderer_; }
-    SdlAudio& audio() { return *audio_; }
+    WindowAudio& audio() { return *audio_; }
     void OutputSize(int& w, int& h) const;
     SDL_Window* handle() const { return window_; }
     bool SaveScreenshot(const std::string& path) const;
@@ -94,7 +105,7 @@ class SdlWindow final : public PlatformHooks {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
-    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<WindowAudio> audio_;
     bool paused_ = false;
     bool quitting_ = false;
     bool surfaceMode_ = false;
