@@ -90,6 +90,41 @@ TEST(Deal, TheRangeReductionIsUniformAndStaysInRange) {
         EXPECT_LT(picks[static_cast<std::size_t>(k)], 104 - k);
 }
 
+// Over many numbers every card is as likely as any other at the bottom of the stock, at
+// the top (the first card dealt) and at the last card of the opening deal, and each pick
+// takes every index it may: every order of the deck can be dealt. Deal numbers 1 to N are
+// fixed, so the check gives the same answer every run; the chi-square bound (51 degrees of
+// freedom) is exceeded by chance once in a thousand.
+TEST(Deal, EveryCardIsAsLikelyAtEveryPlaceAndEveryPickTakesEveryIndex) {
+    constexpr int kKinds = 52;  // the four-suit deck holds each card twice
+    constexpr int kNumbers = kKinds * 200;
+    const std::size_t places[] = {0, 50, 103};
+    std::map<std::size_t, std::map<int, int>> counts;
+    std::vector<std::set<int>> picked(104);
+    for (std::uint32_t n = 1; n <= kNumbers; ++n) {
+        Deal::Order stock;
+        ASSERT_TRUE(Deal::StockOf(3, n, stock));
+        for (const std::size_t k : places)
+            ++counts[k][static_cast<int>(stock[k].suit) * 13 + stock[k].rank - 1];
+        const Deal::Picks picks = Deal::PicksOf(n);
+        for (std::size_t k = 0; k < picks.size(); ++k)
+            picked[k].insert(picks[k]);
+    }
+    for (const std::size_t k : places) {
+        double chiSquare = 0;
+        const double expected = static_cast<double>(kNumbers) / kKinds;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            const double d = counts[k][kind] - expected;
+            chiSquare += d * d / expected;
+        }
+        EXPECT_LT(chiSquare, 86.66) << "stock place " << k;
+    }
+    for (std::size_t k = 0; k < picked.size(); ++k) {
+        ASSERT_EQ(picked[k].size(), 104 - k) << "pick " << k;
+        EXPECT_EQ(*picked[k].rbegin(), static_cast<int>(103 - k)) << "pick " << k;
+    }
+}
+
 TEST(Deal, RandomBitsGiveNumbersInRange) {
     for (std::uint64_t bits : {0ull, 1ull, 998ull, 999999998ull, 999999999ull, ~0ull}) {
         const std::uint32_t n = Deal::NumberFromBits(bits);

@@ -254,6 +254,38 @@ TEST_F(TableTest, BackgroundTapsTargetTheColumnBandBelowTheCards) {
     }
 }
 
+// Each column owns an 80-unit band: a background tap's runs from 80c - 400 to 80c - 320,
+// a tap on a card is judged 7 units further left. Both edges of every band, a quarter unit
+// inside.
+TEST_F(TableTest, EveryColumnsBandReachesBothItsEdges) {
+    Open();
+    for (const bool onCard : {false, true}) {
+        for (int c = 0; c < 10; ++c) {
+            const float left = 80.f * static_cast<float>(c) - (onCard ? 393 : 400);
+            for (const float x : {left + 0.25f, left + 79.75f}) {
+                const int source = c == 4 ? 5 : 4;
+                std::array<std::string, 10> columns;
+                columns.fill("H10");
+                columns[static_cast<std::size_t>(source)] = "S9";
+                Arrange(columns);
+                GamePage& p = *page();
+                p.SelectedCardColumn = source;
+                p.OnPlayerSelected(Col(source).back());
+                if (onCard) {
+                    PokerCard* card = p.SelectedCardsList.front();
+                    card->gameObject()->localPosition.x = x;
+                    p.SelectedCardTransform.Reset(card->gameObject());
+                    p.OnPlayerReleased(Board::NoColumn, Board::NoColumn, /*reselect=*/false);
+                } else {
+                    p.OnBgClick({x, 0, 0});
+                }
+                EXPECT_EQ(ColumnText(c), "H10 S9")
+                    << (onCard ? "a card" : "the felt") << " at x = " << x;
+            }
+        }
+    }
+}
+
 TEST_F(TableTest, ARealBackgroundTapMovesTheRunThreeTenthsOfASecondLater) {
     Open();
     auto columns = kNoFits;
