@@ -8,7 +8,7 @@ set(FENNICK_WEB_LINK_OPTIONS
   -sAUTO_JS_LIBRARIES=0 -sUSE_SDL=0 -lGL -lEGL -lhtml5.js -leventloop.js -lasync.js -lidbfs.js
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"FS\",\"IDBFS\",\"UTF8ToString\"]"
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_fennick_run\",\"_fennick_dump\",\"_fennick_page_hidden\",\"_fennick_assets_arrived\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_fennick_run\",\"_fennick_dump\",\"_fennick_page_hidden\",\"_fennick_assets_arrived\",\"_fennick_back\",\"_fennick_hold\",\"_fennick_set_insets\"]"
   "--js-library=${CMAKE_SOURCE_DIR}/web/library.js")
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   list(APPEND FENNICK_WEB_LINK_OPTIONS -sASSERTIONS=1)

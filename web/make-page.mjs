@@ -1,8 +1,8 @@
 // Lays out the browser build (run by the build, cmake/Web.cmake): node make-page.mjs SRC OUT.
 // Copies web/page/ and assets/ into OUT and writes OUT/files.json, the list the page works
-// from: every asset with its size (and a picture's width and height, which the game reads
-// from the file's head long before it draws it), the ones the game opens before its first
-// frame can be drawn, and the build's version. Text files also get a gzipped twin for the
+// from: every asset with its size (and a picture's head, which holds the size the game
+// reads long before it draws it), the ones the game reads at its start, and the build's
+// version, which index.html and sw.js also get. Text files also get a gzipped twin for the
 // server.
 import { createHash } from 'node:crypto';
 import {
@@ -61,16 +61,32 @@ for (const name of ['fennick-solitaire.js', 'fennick-solitaire.wasm']) {
   if (compressible.test(name)) writeFileSync(join(out, name + '.gz'), gzipSync(bytes, { level: 9 }));
 }
 const pageDir = join(src, 'web', 'page');
-for (const name of readdirSync(pageDir).sort()) {
+const pageFiles = readdirSync(pageDir).sort();
+const pages = new Map();
+for (const name of pageFiles) {
   const bytes = readFileSync(join(pageDir, name));
   version.update(name).update(bytes);
-  put(join(out, name), bytes);
+  pages.set(name, bytes);
 }
+const build = version.digest('hex').slice(0, 16);
 
 const list = {
-  version: version.digest('hex').slice(0, 16),
+  version: build,
   wasmSize: statSync(join(out, 'fennick-solitaire.wasm')).size,
   files,
 };
 put(join(out, 'files.json'), Buffer.from(JSON.stringify(list)));
+// The page and its service worker carry the build's version; the worker also the list of
+// every file it keeps for playing offline.
+const offline = ['index.html', 'fennick-solitaire.js', 'fennick-solitaire.wasm', 'files.json',
+  ...pageFiles.filter((n) => n !== 'index.html' && n !== 'sw.js'),
+  ...files.map((f) => 'assets/' + f.path)];
+for (const [name, bytes] of pages) {
+  let text = bytes;
+  if (name === 'index.html' || name === 'sw.js') {
+    text = Buffer.from(bytes.toString('utf8').split('@VERSION@').join(build)
+      .split('@FILES@').join(JSON.stringify(offline)));
+  }
+  put(join(out, name), text);
+}
 if (!existsSync(join(out, 'index.html'))) throw new Error('web/page has no index.html');

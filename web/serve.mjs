@@ -12,9 +12,11 @@ const types = {
   '.css': 'text/css; charset=utf-8',
 };
 
-export function serve(dir, port = 0, host = '127.0.0.1') {
+// `log`, when given, gets the path of every request.
+export function serve(dir, port = 0, host = '127.0.0.1', log = null) {
   const root = resolve(dir);
   const server = createServer((req, res) => {
+    if (log) log(req.url);
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -53,7 +55,15 @@ export function serve(dir, port = 0, host = '127.0.0.1') {
         headers['Vary'] = 'Accept-Encoding';
       } catch {}
     }
-    headers['Content-Length'] = statSync(body).size;
+    const sent = statSync(body);
+    // As a web server would: a browser that has this file already gets a 304.
+    const etag = `"${sent.size.toString(16)}-${Math.floor(sent.mtimeMs).toString(16)}"`;
+    headers['ETag'] = etag;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    headers['Content-Length'] = sent.size;
     res.writeHead(200, headers);
     if (req.method === 'HEAD') res.end();
     else createReadStream(body).pipe(res);

@@ -21,8 +21,8 @@ const median = (xs) => {
 
 const { server, url } = await startServer();
 
-async function firstFrame(path) {
-  const p = await openProfile();
+async function firstFrame(path, options) {
+  const p = await openProfile(options);
   try {
     const page = await p.context.newPage();
     await page.goto(url + path);
@@ -90,6 +90,33 @@ for (let i = 0; i < runs; ++i) {
   empty.push(await firstFrame('bench/empty.html'));
   game.push(await firstFrame(''));
 }
+// On a phone (Chromium's emulation, ratio 3, 800x360): the first visit, then a later one
+// started from the service worker's cache (bytes the network sent for it).
+const phoneOptions = { viewport: { width: 800, height: 360 }, deviceScaleFactor: 3, context: { isMobile: true, hasTouch: true } };
+const phoneFirst = await firstFrame('?fullscreen=off', phoneOptions);
+const phoneLater = await (async () => {
+  const p = await openProfile(phoneOptions);
+  try {
+    const page = await p.context.newPage();
+    await page.goto(url + '?fullscreen=off');
+    await page.waitForFunction(() => performance.getEntriesByName('fennick-first-frame').length > 0, null, { timeout: 60000 });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(async () => {
+      const k = (await caches.keys()).find((n) => n === 'fennick-' + window.fennick.version);
+      return k && (await (await caches.open(k)).keys()).length > 100;
+    }, null, { timeout: 60000, polling: 250 });
+    await page.reload();
+    await page.waitForFunction(() => performance.getEntriesByName('fennick-first-frame').length > 0, null, { timeout: 60000 });
+    return await page.evaluate(() => {
+      const first = performance.getEntriesByName('fennick-first-frame')[0].startTime;
+      const nav = performance.getEntriesByType('navigation')[0];
+      const all = performance.getEntriesByType('resource').filter((r) => r.responseEnd <= first);
+      return { ms: first, bytes: all.reduce((n, r) => n + r.transferSize, nav.transferSize) };
+    });
+  } finally {
+    await p.close();
+  }
+})();
 const wasm = statSync(join(buildDir, 'fennick-solitaire.wasm')).size;
 const wasmGz = statSync(join(buildDir, 'fennick-solitaire.wasm.gz')).size;
 const toHome = async (page) => {
@@ -114,6 +141,8 @@ const rows = [
   ['bytes fetched before the first frame (target <= 3 MB)', mb(median(game.map((r) => r.bytes))) +
     ` in ${median(game.map((r) => r.files))} files`],
   ['bytes fetched before the first frame, empty page', mb(median(empty.map((r) => r.bytes)))],
+  ['phone, first visit: first frame / bytes before it', `${phoneFirst.ms.toFixed(0)} ms / ${mb(phoneFirst.bytes)}`],
+  ['phone, later visit (from the cache): first frame / network bytes', `${phoneLater.ms.toFixed(0)} ms / ${mb(phoneLater.bytes)}`],
   ['renderer CPU, still home page (target <= 2 %)', pct(homeCpu.process) + ' (main thread ' + pct(homeCpu.mainThread) + ')'],
   ['renderer CPU, still home page, music off', pct(quietCpu.process) + ' (main thread ' + pct(quietCpu.mainThread) + ')'],
   ['renderer CPU, empty page', pct(emptyCpu.process) + ' (main thread ' + pct(emptyCpu.mainThread) + ')'],

@@ -1,6 +1,9 @@
 #include "app/App.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -198,8 +201,13 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
                 << "\nIs there a display? To run without one, use --headless --script FILE.\n";
             return 1;
         }
+#ifdef __EMSCRIPTEN__
+        // A CSS pixel is the browser's density-independent pixel.
+        cfg.dpi = static_cast<float>(160 * emscripten_get_device_pixel_ratio());
+#else
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
+#endif
     }
     if (opt.dpi > 0) cfg.dpi = opt.dpi;
     run.engine = std::make_unique<engine::Engine>(cfg);

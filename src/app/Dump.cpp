@@ -136,6 +136,7 @@ std::string BuildDump(engine::Engine& e) {
     const engine::DrawCost cost = engine::CountDrawCost(engine::BuildDrawList(e));
     j.Key("drawCalls").Int(cost.drawCalls);
     j.Key("textureBinds").Int(cost.textureBinds);
+    if (hooks.screen) hooks.screen(j);
     j.EndObject();
     j.Key("layer");
     OptionalString(j, hooks.layer);

@@ -5,6 +5,10 @@
 //   fennick_dump()           the automation dump, as the script's dump command writes it
 //   fennick_page_hidden(h)   the page was hidden or shown: the application's pause
 //   fennick_assets_arrived() an asset the game had wanted has been fetched
+//   fennick_back()           the system's back (the page's history back): the back key
+//   fennick_hold(h)          a phone turned upright: the game stands still, paused, until
+//                            it is turned back
+//   fennick_set_insets(...)  the safe-area insets around the canvas, in pixels, for the dump
 #ifdef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
 #include <emscripten.h>
@@ -17,6 +21,7 @@
 #include "app/App.h"
 #include "app/AppRun.h"
 #include "app/Dump.h"
+#include "app/Json.h"
 #include "app/Script.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/web/BrowserLoop.h"
@@ -35,6 +40,8 @@ struct PageScript {
 };
 std::deque<PageScript> scripts;
 int lastScriptId = 0;
+bool backUp = false;           // the back key went down in the last step and comes up in the next
+int insets[4] = {0, 0, 0, 0};  // left, top, right, bottom
 
 EM_JS(void, PageScriptDone, (int id, const char* error),
       { Module.fennickScriptDone(id, UTF8ToString(error)); });
@@ -85,7 +92,21 @@ double ScriptsDue() {
 }
 
 void AfterStep(bool drew) {
+    if (backUp) {
+        backUp = false;
+        app->engine->QueueKey(engine::KeyCode::Escape, false);
+        engine::WakeBrowserLoop();
+    }
     PageAfterStep(drew ? 1 : 0);
+}
+
+void WriteInsets(JsonWriter& j) {
+    j.Key("insets").BeginObject();
+    j.Key("left").Int(insets[0]);
+    j.Key("top").Int(insets[1]);
+    j.Key("right").Int(insets[2]);
+    j.Key("bottom").Int(insets[3]);
+    j.EndObject();
 }
 
 }  // namespace
@@ -119,6 +140,34 @@ EMSCRIPTEN_KEEPALIVE void fennick_page_hidden(int hidden) {
     app->window->SetPaused(*app->engine, hidden != 0);
     // The page may not call back again before it is gone: save now.
     engine::StepBrowserLoopNow();
+}
+
+EMSCRIPTEN_KEEPALIVE void fennick_back() {
+    if (!app || !app->engine) return;
+    // Down in one frame, up in the next, as a key is pressed.
+    app->engine->QueueKey(engine::KeyCode::Escape, true);
+    backUp = true;
+    engine::WakeBrowserLoop();
+}
+
+EMSCRIPTEN_KEEPALIVE void fennick_hold(int held) {
+    if (!app || !app->window) return;
+    if (held) {
+        app->window->SetPaused(*app->engine, true);
+        engine::StepBrowserLoopNow();  // the pause saves the records
+        engine::HoldBrowserLoop(true);
+    } else {
+        engine::HoldBrowserLoop(false);
+        app->window->SetPaused(*app->engine, false);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void fennick_set_insets(int left, int top, int right, int bottom) {
+    insets[0] = left;
+    insets[1] = top;
+    insets[2] = right;
+    insets[3] = bottom;
+    GetDumpHooks().screen = WriteInsets;
 }
 
 EMSCRIPTEN_KEEPALIVE void fennick_assets_arrived() {

@@ -12,12 +12,18 @@
   const DATA = '/data';
   const ASSETS = '/assets';
   const LOCK = 'fennick-solitaire-records';
+  // Every file is asked for with the build's version, so that the service worker answers with
+  // the files of this page's build and no other.
+  const VERSION = document.documentElement.dataset.version || 'dev';
+  const versioned = (path) => path.split('/').map(encodeURIComponent).join('/') + '?v=' + VERSION;
+  const query = new URLSearchParams(location.search);
+  // A phone or tablet: a touch screen is its pointer.
+  const isPhone = matchMedia('(pointer: coarse)').matches;
 
   function argumentsFromAddress() {
     const args = [];
-    const q = new URLSearchParams(location.search);
-    if (q.has('seed')) args.push('--seed', q.get('seed'));
-    if (q.has('fps')) args.push('--fps', q.get('fps'));
+    if (query.has('seed')) args.push('--seed', query.get('seed'));
+    if (query.has('fps')) args.push('--fps', query.get('fps'));
     return args;
   }
 
@@ -26,6 +32,7 @@
     canvas,
     arguments: argumentsFromAddress(),
     preRun: [],
+    postRun: [],
     print: (t) => console.log(t),
     printErr: (t) => {
       console.warn(t);
@@ -272,7 +279,7 @@
     if (!a || a.state !== 'waiting') return a ? a.promise : Promise.resolve();
     a.state = 'fetching';
     if (urgent) wanted++;
-    a.promise = fetch('assets/' + path.split('/').map(encodeURIComponent).join('/'))
+    a.promise = fetch(versioned('assets/' + path))
       .then((r) => {
         if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
         return r.arrayBuffer();
@@ -330,6 +337,20 @@
     }
   }
 
+  // After the first frame the rest is fetched: by the service worker, which keeps every file
+  // of the build for playing offline (the page then fetches an asset only when the game wants
+  // it, from the worker's cache), or by the page itself where there is none.
+  function afterFirstFrame() {
+    const sw = navigator.serviceWorker;
+    if (!sw || query.get('sw') === 'off') return prefetchTheRest();
+    sw.register('sw.js').then((reg) => {
+      window.fennick.serviceWorker = reg;
+    }, (e) => {
+      console.warn('Fennick Solitaire: no service worker', e);
+      prefetchTheRest();
+    });
+  }
+
   // --- the first frame, and after every frame --------------------------------------------
   Module.fennickAfterStep = function (drew) {
     window.fennick.steps++;
@@ -344,7 +365,7 @@
       if (showNoteOnce)
         showNote('This browser keeps no data for this page (storage is blocked or private): ' +
           'you can play, but your game and statistics will not be kept.');
-      setTimeout(prefetchTheRest, 0);
+      setTimeout(afterFirstFrame, 0);
     }
     if (storageOk && dataStamp() !== lastStamp) persist();
   };
@@ -358,6 +379,11 @@
   Module.fennickQuit = function () {
     persist();
     showMessage('Thanks for playing Fennick Solitaire.', 'Play again');
+    // The quit pop-up's answer leaves the page, past the entry kept for the back gesture.
+    if (entry) {
+      entry = false;
+      history.go(-2);
+    }
   };
 
   // The page hidden is the application's pause: the records are saved and written to
@@ -370,6 +396,86 @@
   document.addEventListener('visibilitychange', () => hidden(document.visibilityState === 'hidden'));
   window.addEventListener('pagehide', () => hidden(true));
   window.addEventListener('pageshow', (e) => { if (e.persisted) hidden(false); });
+
+  // --- on a phone -----------------------------------------------------------------------
+  // The safe area: ?insets=l,t,r,b (CSS pixels) stands in for the device's own insets.
+  if (query.has('insets')) {
+    const [l, t, r, b] = query.get('insets').split(',').map((x) => Math.max(0, Number(x) || 0));
+    const root = document.documentElement.style;
+    root.setProperty('--inset-left', l + 'px');
+    root.setProperty('--inset-top', t + 'px');
+    root.setProperty('--inset-right', (r || 0) + 'px');
+    root.setProperty('--inset-bottom', (b || 0) + 'px');
+  }
+  // The game is drawn inside the safe area; it learns the insets (in pixels) for its dump.
+  function reportInsets() {
+    if (window.fennick.state !== 'running') return;
+    const r = canvas.getBoundingClientRect();
+    const px = (v) => Math.round(Math.max(0, v) * devicePixelRatio);
+    Module._fennick_set_insets(px(r.left), px(r.top), px(innerWidth - r.right), px(innerHeight - r.bottom));
+  }
+
+  // Landscape only: upright, a prompt over the dimmed game, which stands still (its clock
+  // stopped, its records saved, its sound paused) until the phone is turned back.
+  let upright = false;
+  function followOrientation() {
+    const now = isPhone && innerHeight > innerWidth;
+    document.body.classList.toggle('portrait', now);
+    if (window.fennick.state !== 'running' || now === upright) return;
+    upright = now;
+    window.fennick.upright = now;
+    Module._fennick_hold(now ? 1 : 0);
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio) (now ? audio.suspend() : audio.resume()).catch(() => {});
+  }
+  // After the game's own resize handling (registered later), so that the game draws itself
+  // at the new size once before it is held.
+  addEventListener('resize', () => setTimeout(() => {
+    followOrientation();
+    reportInsets();
+  }, 0));
+
+  // Full screen at the first tap on a phone (a setting, kept by the browser; ?fullscreen=on
+  // or off sets it), then the orientation locked to landscape where the browser allows it.
+  const FULLSCREEN = 'fennick-solitaire-fullscreen';
+  if (query.has('fullscreen')) {
+    try { localStorage.setItem(FULLSCREEN, query.get('fullscreen') === 'on' ? 'on' : 'off'); } catch (e) {}
+  }
+  function fullScreenWanted() {
+    let v = null;
+    try { v = localStorage.getItem(FULLSCREEN); } catch (e) {}
+    return v ? v === 'on' : isPhone;
+  }
+  let firstTap = true;
+  function onFirstTap() {
+    if (!firstTap) return;
+    firstTap = false;
+    keepHistoryEntry();
+    const el = document.documentElement;
+    if (!fullScreenWanted() || document.fullscreenElement || !el.requestFullscreen) return;
+    el.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+      if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+    }).catch(() => {});
+  }
+  document.addEventListener('pointerdown', onFirstTap, true);
+  document.addEventListener('touchend', onFirstTap, true);
+
+  // The system's back (the browser's history back) is the game's back key: it closes the top
+  // pop-up, opens the pause menu in a game, asks to quit on the home page. The page keeps a
+  // history entry of its own for it; leaving happens only through the quit pop-up's answer.
+  let entry = false;
+  function keepHistoryEntry() {
+    if (!isPhone || entry) return;
+    history.pushState({ fennick: true }, '');
+    entry = true;
+  }
+  addEventListener('popstate', () => {
+    if (!entry) return;
+    entry = false;
+    if (window.fennick.state !== 'running' || upright) return keepHistoryEntry();
+    Module._fennick_back();
+    keepHistoryEntry();
+  });
 
   // --- loading ------------------------------------------------------------------------
 
@@ -402,7 +508,7 @@
   }
 
   function start() {
-    fetch('files.json')
+    fetch(versioned('files.json'))
       .then((r) => {
         if (!r.ok) throw new Error('files.json: ' + r.status);
         return r.json();
@@ -411,11 +517,11 @@
         const startFiles = list.files.filter((f) => f.start);
         expected = list.wasmSize + startFiles.reduce((n, f) => n + f.size, 0);
         const loads = startFiles.map((f) =>
-          countedFetch('assets/' + f.path.split('/').map(encodeURIComponent).join('/'))
+          countedFetch(versioned('assets/' + f.path))
             .then((r) => r.arrayBuffer())
             .then((b) => [f.path, new Uint8Array(b)]));
         Module.instantiateWasm = (imports, receive) => {
-          const wasm = countedFetch('fennick-solitaire.wasm');
+          const wasm = countedFetch(versioned('fennick-solitaire.wasm'));
           const done = (result) => receive(result.instance);
           const fail = (e) => showMessage('Fennick Solitaire could not be loaded: ' + e, 'Try again');
           if (WebAssembly.instantiateStreaming)
@@ -434,9 +540,16 @@
         Module.onRuntimeInitialized = () => {
           performance.mark('fennick-runtime');
           window.fennick.state = 'running';
+          window.fennick.version = VERSION;
         };
+        // After main has set the game up: the insets, and a phone already upright.
+        Module.postRun.push(() => {
+          if (window.fennick.state !== 'running') return;
+          reportInsets();
+          followOrientation();
+        });
         const script = document.createElement('script');
-        script.src = 'fennick-solitaire.js';
+        script.src = versioned('fennick-solitaire.js');
         script.onerror = () => showMessage('Fennick Solitaire could not be loaded.', 'Try again');
         document.body.appendChild(script);
       })

@@ -25,6 +25,7 @@ struct Loop {
     double last = BrowserLoopNow();
     long frameRequest = 0;  // a pending requestAnimationFrame
     long timeout = 0;       // a pending setTimeout
+    bool held = false;
 };
 std::unique_ptr<Loop> loop;
 
@@ -66,7 +67,7 @@ void CallAt(Loop& l, double at) {
 
 // Input from the page does not wait out a still screen's timeout.
 int WakeOnInput(void*, SDL_Event*) {
-    if (loop && loop->timeout) CallAtNextFrame(*loop);
+    if (loop && loop->timeout && !loop->held) CallAtNextFrame(*loop);
     return 0;
 }
 
@@ -101,7 +102,7 @@ double NextDue(Loop& l) {
 }
 
 void Turn() {
-    if (!loop) return;
+    if (!loop || loop->held) return;
     Loop& l = *loop;
     if (l.hooks.beforeTurn && l.hooks.beforeTurn()) l.last = BrowserLoopNow();
     if (l.engine.quitRequested()) return Stop();
@@ -131,13 +132,23 @@ void StartBrowserLoop(Engine& engine, SdlWindow& window, int fpsCap, BrowserLoop
 
 void StepBrowserLoopNow() {
     if (!loop) return;
+    // A held game has had no time pass.
+    if (loop->held) loop->last = BrowserLoopNow();
     Step(*loop);
     if (loop->engine.quitRequested()) return Stop();
-    CallAt(*loop, NextDue(*loop));
+    if (!loop->held) CallAt(*loop, NextDue(*loop));
 }
 
 void WakeBrowserLoop() {
-    if (loop) CallAtNextFrame(*loop);
+    if (loop && !loop->held) CallAtNextFrame(*loop);
+}
+
+void HoldBrowserLoop(bool held) {
+    if (!loop || loop->held == held) return;
+    loop->held = held;
+    if (held) return CancelCalls(*loop);
+    loop->last = BrowserLoopNow();
+    CallAtNextFrame(*loop);
 }
 
 }  // namespace engine

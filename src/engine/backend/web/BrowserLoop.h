@@ -33,6 +33,9 @@ void StartBrowserLoop(Engine& engine, SdlWindow& window, int fpsCap, BrowserLoop
 void StepBrowserLoopNow();
 // Asks for a turn at the next display frame (something from the page wants the game).
 void WakeBrowserLoop();
+// While held, the game stands still: no input is read, no time passes for it (the clock
+// starts again from the moment it is let go).
+void HoldBrowserLoop(bool held);
 // Seconds on the loop's clock (the page's monotonic clock).
 double BrowserLoopNow();
 
