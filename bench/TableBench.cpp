@@ -1,9 +1,11 @@
-// Frame cost of the game table while cards fly (the opening deal, a stock deal onto long
-// columns), the hint search on a late-game board and saving a late-game board.
+// Frame cost of the game table while cards fly (the opening deal, also with four-colour
+// suits in large print; a stock deal onto long columns), the hint search on a late-game
+// board and saving a late-game board.
 #include <benchmark/benchmark.h>
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "shell/GameRoot.h"
 #include "support/HeadlessApp.h"
@@ -57,8 +59,10 @@ void LateGameBoard(HeadlessApp& app, int perColumn) {
     app.RunFrames(2);
 }
 
-void OpeningDealFrames(benchmark::State& state, bool draw) {
+void OpeningDealFrames(benchmark::State& state, bool draw, bool faces = false) {
     auto app = OpenTable();
+    // Four-colour suits in large print: the faces from a sheet of their own.
+    PlayOptions::Instance().FourColourSuits = PlayOptions::Instance().LargePrint = faces;
     ShowNewGame(3);
     app->RunFrames(1);
     if (draw) app->backend().DrawEveryFrame(true);
@@ -84,6 +88,11 @@ void BM_OpeningDealFrameWithSoftwareDraw(benchmark::State& state) {
     OpeningDealFrames(state, true);
 }
 BENCHMARK(BM_OpeningDealFrameWithSoftwareDraw)->Unit(benchmark::kMillisecond);
+
+void BM_OpeningDealFrameWithSoftwareDrawFourColourLargePrint(benchmark::State& state) {
+    OpeningDealFrames(state, true, /*faces=*/true);
+}
+BENCHMARK(BM_OpeningDealFrameWithSoftwareDrawFourColourLargePrint)->Unit(benchmark::kMillisecond);
 
 // Frames of a stock deal onto ten columns of 20 cards; between deals the deal is undone.
 void StockDealFrames(benchmark::State& state, bool draw) {

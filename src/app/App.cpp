@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #include <emscripten/html5.h>
 #endif
 
@@ -204,6 +205,9 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
 #ifdef __EMSCRIPTEN__
         // A CSS pixel is the browser's density-independent pixel.
         cfg.dpi = static_cast<float>(160 * emscripten_get_device_pixel_ratio());
+        // A phone's or a tablet's browser, whose pointer is a finger (as the page tells a phone
+        // too), offers no keyboard shortcuts.
+        cfg.keyboard = EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches ? 0 : 1; }) != 0;
 #else
         float ddpi = 0;
         if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;

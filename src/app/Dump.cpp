@@ -165,6 +165,11 @@ std::string BuildDump(engine::Engine& e) {
         hooks.game(j);
     else
         j.Null();
+    j.Key("options");
+    if (hooks.options)
+        hooks.options(j);
+    else
+        j.Null();
     j.Key("sounds").BeginArray();
     auto& audio = e.audio();
     for (std::size_t i = audio.dumpCursor; i < audio.played().size(); ++i)

@@ -17,6 +17,8 @@ struct DumpHooks {
     std::function<std::vector<std::string>()> pops;
     // Writes the value of "game" (null when there is no game page).
     std::function<void(JsonWriter&)> game;
+    // Writes the value of "options": the ways of playing in effect.
+    std::function<void(JsonWriter&)> options;
     // Writes more members of "screen" (the browser's safe-area insets); none when unset.
     std::function<void(JsonWriter&)> screen;
 };

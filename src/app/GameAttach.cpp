@@ -5,6 +5,7 @@
 #include "screens/GameOverPop.h"
 #include "screens/HelpPop.h"
 #include "screens/HomePage.h"
+#include "screens/KeyboardShortcuts.h"
 #include "screens/PausePop.h"
 #include "screens/PromptOnlyKingCanMovePop.h"
 #include "screens/WinPop.h"
@@ -47,4 +48,5 @@ void AttachGame(engine::GameObject* uiRoot) {
     };
     h.prepareEffects = [] { ParticleEleContainerData::Intial(); };
     uiRoot->AddComponent<GameRoot>();
+    uiRoot->AddComponent<KeyboardShortcuts>();
 }

@@ -4,6 +4,7 @@
 #include "app/Json.h"
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/StepAction.h"
 #include "shell/GameRoot.h"
 #include "table/GameConfig.h"
@@ -69,6 +70,17 @@ void WriteGame(JsonWriter& j) {
     j.EndObject();
 }
 
+void WriteOptions(JsonWriter& j) {
+    const PlayOptions& o = PlayOptions::Instance();
+    j.BeginObject();
+    j.Key("fourColourSuits").Bool(o.FourColourSuits);
+    j.Key("largePrint").Bool(o.LargePrint);
+    j.Key("leftHanded").Bool(o.LeftHanded);
+    j.Key("animationSpeed").String(ToString(o.AnimationSpeed));
+    j.Key("oneTapMove").Bool(o.OneTapMove);
+    j.EndObject();
+}
+
 }  // namespace
 
 void AttachTable() {
@@ -82,5 +94,6 @@ void AttachTable() {
         if (GamePage* page = GamePage::Existing()) page->CompletePendingSteps();
     };
     GetDumpHooks().game = WriteGame;
+    GetDumpHooks().options = WriteOptions;
     PokerCard::RegisterTemplate();
 }

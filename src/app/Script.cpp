@@ -32,6 +32,7 @@ const std::map<std::string, Spec>& Specs() {
         {"release", {Kind::Release, 2, 2, false}},
         {"drag", {Kind::Drag, 4, 5, false}},
         {"back", {Kind::Back, 0, 0, false}},
+        {"key", {Kind::Key, 0, 0, false}},
         {"pause", {Kind::Pause, 0, 0, false}},
         {"resume", {Kind::Resume, 0, 0, false}},
         {"quit", {Kind::Quit, 0, 0, false}},
@@ -86,8 +87,15 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         auto it = Specs().find(verb);
         if (it == Specs().end()) return fail("unknown command \"" + verb + "\"");
         const Spec& spec = it->second;
-        ScriptCommand cmd{spec.kind, lineNo, {}, {}};
-        if (spec.path) {
+        ScriptCommand cmd{spec.kind, lineNo, {}, {}, {}};
+        if (spec.kind == Kind::Key) {
+            std::string name, extra;
+            if (!(words >> name)) return fail("key needs a key name, such as ctrl+z or 3");
+            if (words >> extra) return fail("key takes one key name, not \"" + extra + "\"");
+            const auto chord = engine::Input::ParseChord(name);
+            if (!chord) return fail("\"" + name + "\" is not a key");
+            cmd.chord = *chord;
+        } else if (spec.path) {
             std::string rest;
             std::getline(words, rest);
             const auto b = rest.find_first_not_of(" \t");
@@ -176,9 +184,13 @@ void Drag(ScriptHost& host, double x1, double y1, double x2, double y2, int step
 }
 
 void Back(ScriptHost& host) {
-    host.engine().QueueKey(engine::KeyCode::Escape, true);
+    Key(host, {engine::KeyCode::Escape, engine::NoMods});
+}
+
+void Key(ScriptHost& host, engine::KeyChord chord) {
+    host.engine().QueueKey(chord.key, true, chord.mods);
     host.Frame();
-    host.engine().QueueKey(engine::KeyCode::Escape, false);
+    host.engine().QueueKey(chord.key, false, chord.mods);
     host.Frame();
 }
 }  // namespace Gesture
@@ -222,6 +234,9 @@ bool RunScript(const std::vector<ScriptCommand>& commands, ScriptHost& host, std
                 break;
             case Kind::Back:
                 Gesture::Back(host);
+                break;
+            case Kind::Key:
+                Gesture::Key(host, c.chord);
                 break;
             case Kind::Pause:
             case Kind::Resume:

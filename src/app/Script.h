@@ -2,13 +2,16 @@
 // Automation scripts: one command a line, blank lines and # comments allowed; points in
 // design units (origin at the screen centre, y up).
 //   wait SECONDS | tap X Y | doubletap X Y | press X Y | move X Y | release X Y
-//   drag X1 Y1 X2 Y2 [STEPS] | back | pause | resume | quit | dump FILE | screenshot FILE
-//   idle SECONDS (a window runs its own frame loop for that long, as it does for a player;
-//   headless it is the same as wait) | window WIDTH HEIGHT (the window, or the headless
-//   screen, takes that size in pixels) | fullscreen (a window goes to or leaves full screen);
-//   the game sees either change from the next frame on
+//   drag X1 Y1 X2 Y2 [STEPS] | back | key NAME | pause | resume | quit | dump FILE
+//   screenshot FILE | idle SECONDS (a window runs its own frame loop for that long, as it
+//   does for a player; headless it is the same as wait) | window WIDTH HEIGHT (the window,
+//   or the headless screen, takes that size in pixels) | fullscreen (a window goes to or
+//   leaves full screen); the game sees either change from the next frame on
+// key presses and releases a key as a player does: "key ctrl+z", "key 3", "key space".
 #include <string>
 #include <vector>
+
+#include "engine/core/Input.h"
 
 namespace engine {
 class Engine;
@@ -24,6 +27,7 @@ struct ScriptCommand {
         Release,
         Drag,
         Back,
+        Key,
         Pause,
         Resume,
         Quit,
@@ -37,6 +41,7 @@ struct ScriptCommand {
     int line = 0;
     std::vector<double> nums;
     std::string path;
+    engine::KeyChord chord;  // of key
 };
 
 // False with "line N: message" in `error` for the first line that cannot be read.
@@ -69,6 +74,8 @@ void Move(ScriptHost& host, double x, double y);
 void Release(ScriptHost& host, double x, double y);
 void Drag(ScriptHost& host, double x1, double y1, double x2, double y2, int steps = 10);
 void Back(ScriptHost& host);
+// The key goes down with its modifiers, a frame runs, it comes up, a frame runs.
+void Key(ScriptHost& host, engine::KeyChord chord);
 }  // namespace Gesture
 
 // Runs every command; false with "line N: message" in `error` for one that could not run.

@@ -24,6 +24,7 @@ constexpr std::array<std::string_view, 4> kSuits{"Spade", "Heart", "Club", "Diam
 constexpr std::array<std::string_view, 3> kStates{"Start", "Playing", "LevelClear"};
 constexpr std::array<std::string_view, 4> kBackgrounds{"Green", "Red", "Blue", "Gray"};
 constexpr std::array<std::string_view, 4> kCardBacks{"Yellow", "Red", "Black", "Blue"};
+constexpr std::array<std::string_view, 3> kMotionSpeeds{"Normal", "Fast", "Reduced"};
 
 }  // namespace
 
@@ -39,6 +40,9 @@ std::string_view ToString(GamePageBackground value) {
 std::string_view ToString(GamePageCardBack value) {
     return NameOf(value, kCardBacks);
 }
+std::string_view ToString(MotionSpeed value) {
+    return NameOf(value, kMotionSpeeds);
+}
 
 bool TryParse(std::string_view name, Suit& value) {
     return Parse(name, value, kSuits);
@@ -51,4 +55,7 @@ bool TryParse(std::string_view name, GamePageBackground& value) {
 }
 bool TryParse(std::string_view name, GamePageCardBack& value) {
     return Parse(name, value, kCardBacks);
+}
+bool TryParse(std::string_view name, MotionSpeed& value) {
+    return Parse(name, value, kMotionSpeeds);
 }

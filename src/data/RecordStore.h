@@ -20,9 +20,10 @@ class RecordStore {
 
     // The stored record, or null when the key is empty or the value is damaged (logged
     // once; the value stays in the store). With `emptyTextIsNone`, a value that decrypts to
-    // the empty text reads as no record without a log line.
+    // the empty text reads as no record without a log line. With `keepBadValues`, a member
+    // whose value does not parse keeps its default (logged) and the rest is read.
     template <class T>
-    static std::unique_ptr<T> Load(bool emptyTextIsNone = false) {
+    static std::unique_ptr<T> Load(bool emptyTextIsNone = false, bool keepBadValues = false) {
         const std::string stored = engine::PlayerPrefs::GetString(T::TypeName);
         if (stored.empty()) return nullptr;
         std::string error;
@@ -32,7 +33,7 @@ class RecordStore {
             return nullptr;
         }
         if (emptyTextIsNone && text->empty()) return nullptr;
-        return SerializerHelper::Deserialize<T>(*text);
+        return SerializerHelper::Deserialize<T>(*text, keepBadValues);
     }
 
     // The singletons live for one engine run: `reset` runs when the running engine ends.

@@ -22,8 +22,10 @@ class SerializerHelper {
     template <class T>
     static std::string Serialize(const T& record);
     // A record filled from `xml`, or null (logged) when the text is not such a record.
+    // With `keepBadValues`, a value that does not parse leaves its member at the
+    // constructor's value (logged) instead of failing the whole record.
     template <class T>
-    static std::unique_ptr<T> Deserialize(std::string_view xml);
+    static std::unique_ptr<T> Deserialize(std::string_view xml, bool keepBadValues = false);
 
     class Writer {
       public:
@@ -91,17 +93,22 @@ class SerializerHelper {
     };
 
     // Reads every child element of `parent` into `record`; false with `error` set when a
-    // value does not parse.
+    // value does not parse. With `keepBadValues` such a value is logged and skipped.
     template <class T>
-    static bool ReadChildren(pugi::xml_node parent, T& record, std::string& error) {
+    static bool ReadChildren(pugi::xml_node parent, T& record, std::string& error,
+                             bool keepBadValues = false) {
         for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             Reader reader(child);
             T::Members(record, reader);
-            if (!reader.error.empty()) {
-                error = std::move(reader.error);
-                return false;
+            if (reader.error.empty()) continue;
+            if (keepBadValues) {
+                Debugger::Error("Deserialize {0} keeps a default: {1}", parent.name(),
+                                reader.error);
+                continue;
             }
+            error = std::move(reader.error);
+            return false;
         }
         return true;
     }
@@ -128,14 +135,14 @@ std::string SerializerHelper::Serialize(const T& record) {
 }
 
 template <class T>
-std::unique_ptr<T> SerializerHelper::Deserialize(std::string_view xml) {
+std::unique_ptr<T> SerializerHelper::Deserialize(std::string_view xml, bool keepBadValues) {
     std::string error;
     try {
         pugi::xml_document doc;
         const pugi::xml_node root = ParseRoot(doc, xml, T::TypeName, error);
         if (root) {
             auto record = std::make_unique<T>();
-            if (ReadChildren(root, *record, error)) return record;
+            if (ReadChildren(root, *record, error, keepBadValues)) return record;
         }
     } catch (const std::exception& e) {
         error = e.what();

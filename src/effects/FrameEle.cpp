@@ -1,5 +1,6 @@
 #include "effects/FrameEle.h"
 
+#include "data/PlayOptions.h"
 #include "device/Debugger.h"
 #include "engine/core/Time.h"
 #include "shell/Extension.h"
@@ -73,6 +74,8 @@ void FrameEle::Update() {
         if (FrameCompleteAction) FrameCompleteAction();
         index = 0;
     }
-    if (uiSprite) uiSprite->sprite = SpriteList[static_cast<std::size_t>(index)];
+    // Without motion the pictures keep their timing and callbacks, but the first one stays.
+    if (uiSprite && !PlayOptions::ReducedMotion())
+        uiSprite->sprite = SpriteList[static_cast<std::size_t>(index)];
     spriteFrameDelay = SpriteFrameDelayDefault;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/PlayOptions.h"
 #include "effects/ParticleEle.h"
 #include "engine/core/Random.h"
 #include "shell/Extension.h"
@@ -38,6 +39,8 @@ void ParticleEleContainer::Initialize(const ParticleEleContainerData& d,
 void ParticleEleContainer::AddParticles(engine::Vec2 pos, bool isGEnable) {
     ClearParticleEles();
     const int count = Random::Range(minNumParticles, maxNumParticles);
+    // Without motion a burst has no particles: the emitter ends on its next frame.
+    if (PlayOptions::ReducedMotion()) return;
     for (int i = 0; i < count; ++i)
         InitializeParticle({pos.x, pos.y, 0}, isGEnable);
 }

@@ -1,5 +1,6 @@
 #include "effects/ShakeEff.h"
 
+#include "data/PlayOptions.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -17,7 +18,8 @@ void ShakeEff::Update() {
         if (DelayMin != DelayMax) delay = engine::Random::Range(DelayMin, DelayMax);
         return;
     }
-    if (state == 0) {
+    // Without motion the waits run on (and draw their random numbers) but nothing moves.
+    if (state == 0 && !PlayOptions::ReducedMotion()) {
         go->localScale = {ScaleIntial, ScaleIntial, ScaleIntial};
         if (IsRotate) {
             engine::Tweens::Rotate(go, {0, 0, -20}, 0.2f);

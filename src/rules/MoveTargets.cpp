@@ -4,6 +4,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
@@ -29,10 +30,12 @@ int ColumnUnder(float x, float offset) {
 }  // namespace
 
 void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
+    liftedByPress = false;
     if (GameData::Instance().state != GameState::Playing || IsBusy()) return;
     CheckEffectSetFalse();
     if (SelectedCardsList.empty()) {
         RefreshSelected(/*sound=*/true);
+        liftedByPress = !SelectedCardsList.empty();
     } else {
         checkHint = false;
         SetMaskShown(maskForSelect, false);
@@ -43,9 +46,22 @@ void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
 }
 
 void GamePage::OnPlayerRelease(PokerCard* thispokercard) {
-    if (thispokercard)
-        OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
-                         /*cantmovecancelselect=*/false, /*click=*/false);
+    const bool lifted = liftedByPress;
+    liftedByPress = false;
+    if (!thispokercard) return;
+    // One-tap moves: the tap that lifted a run sends it where a double tap would; with no
+    // such place the run stays lifted, for a tap on a target or a drag.
+    if (lifted && PlayOptions::Instance().OneTapMove && !SelectedCardsList.empty() &&
+        !SelectedCardsList.front()->DragOrNot &&
+        SelectedCardsList.front()->CardColumn == thispokercard->CardColumn) {
+        if (const int target = DoubleTapTarget(); Board::IsColumn(target)) {
+            OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false,
+                             /*cantmovecancelselect=*/false, /*click=*/true);
+            return;
+        }
+    }
+    OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
+                     /*cantmovecancelselect=*/false, /*click=*/false);
 }
 
 void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
@@ -195,21 +211,28 @@ void GamePage::DoubleClickToMove() {
     if (SelectedCardsList.empty()) return;
     const int s = SelectedCardsList.front()->CardColumn;
     if (!FENNICK_ASSERT(Column(s), "the lifted run's column {0} is not on the board", s)) return;
+    const int c = DoubleTapTarget();
+    if (!Board::IsColumn(c)) return;
+    checkHint = false;
+    MoveCanCollect = Board::NoColumn;
+    CardsFromSelectedToPlayPool(c, /*quickBackSite=*/true);
+    RefreshColumnMask(s, /*maskenable=*/true);
+    CalcColumnSpace(s);
+    RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
+    SelectedCardsList.clear();
+}
+
+int GamePage::DoubleTapTarget() const {
+    if (SelectedCardsList.empty()) return Board::NoColumn;
     const PokerCard* R = SelectedCardsList.front();
+    const int s = R->CardColumn;
     // A double tap only builds in suit and never fills an empty column: it never has to
     // guess where a run should go.
     for (int c = 0; c < Board::Columns; ++c) {
         const CardList& column = ColumnAt(c);
         if (c == s || column.empty()) continue;
         const PokerCard* last = column.back();
-        if (last->CardSuit != R->CardSuit || last->CardNumber != R->CardNumber + 1) continue;
-        checkHint = false;
-        MoveCanCollect = Board::NoColumn;
-        CardsFromSelectedToPlayPool(c, /*quickBackSite=*/true);
-        RefreshColumnMask(s, /*maskenable=*/true);
-        CalcColumnSpace(s);
-        RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
-        SelectedCardsList.clear();
-        return;
+        if (last->CardSuit == R->CardSuit && last->CardNumber == R->CardNumber + 1) return c;
     }
+    return Board::NoColumn;
 }

@@ -1,6 +1,7 @@
 // Preparing a game when the page is shown, the game-state machine and the opening deal.
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Debugger.h"
@@ -114,7 +115,7 @@ void GamePage::DealCards() {
         washedCardsList.pop_back();
         d += 0.07f;
     }
-    dealCardTime = d;
+    dealCardTime = PlayOptions::MotionTime(d);
     GameData::Instance().IsContinue = false;
     GameData::Instance().IsRestart = false;
 }

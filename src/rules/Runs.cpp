@@ -1,5 +1,6 @@
 // Completed King-to-Ace runs leave for the foundation; the win and the loss.
 #include "data/Board.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/tween/Tween.h"
 #include "shell/GameRoot.h"
@@ -78,7 +79,7 @@ void GamePage::CollectCard(int index, int) {
 }
 
 engine::Sequence GamePage::CollectTimer(float seconds, int index) {
-    co_await engine::Wait(seconds);
+    co_await engine::Wait(PlayOptions::MotionTime(seconds));
     SetMaskShown(maskForDealCard, false);
     CheckLastCard(index);
     RefreshColumnInfo(index, /*quick=*/false);
@@ -93,7 +94,7 @@ void GamePage::CheckIsWin() {
 }
 
 engine::Sequence GamePage::Wait(float waitTime) {
-    co_await engine::Wait(waitTime);
+    co_await engine::Wait(PlayOptions::MotionTime(waitTime));
     winPending = false;
     RefreshDealMask();
     if (screenHooks().showWin) screenHooks().showWin();

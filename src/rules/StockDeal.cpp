@@ -1,5 +1,6 @@
 // Dealing a row of ten cards from the stock.
 #include "data/Board.h"
+#include "data/PlayOptions.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -62,6 +63,6 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
 }
 
 engine::Sequence GamePage::StockDealTimer(float seconds) {
-    co_await engine::Wait(seconds);
+    co_await engine::Wait(PlayOptions::MotionTime(seconds));
     CheckCanCollect();
 }

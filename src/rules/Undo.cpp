@@ -1,5 +1,6 @@
 // Unlimited undo: every move, stock deal and removal is taken back step by step.
 #include "data/Board.h"
+#include "data/PlayOptions.h"
 #include "device/Debugger.h"
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
@@ -36,7 +37,7 @@ void GamePage::OnPopStepRelease(GameObject*) {
 }
 
 engine::Sequence GamePage::UndoFollowUpTimer(float seconds) {
-    co_await engine::Wait(seconds);
+    co_await engine::Wait(PlayOptions::MotionTime(seconds));
     SetMaskShown(maskForDealCard, false);
     if (StepActions->empty()) co_return;
     const StepAction previous = StepActions->back();

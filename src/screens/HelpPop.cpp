@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/PackageManager.h"
+#include "engine/core/Input.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/HomePage.h"
 #include "screens/ScreenParts.h"
@@ -58,6 +59,15 @@ void HelpPop::Initialize() {
                                             70, {0, 0})) {
         Extension::AddCollider(text);
         text->gameObject()->AddComponent<engine::DragScrollView>()->scrollView.Reset(scroll);
+        // Where there is a keyboard its shortcuts follow the rules, a panel of their own.
+        if (engine::Input::keyboard())
+            if (auto* keys =
+                    Extension::AddUISprite(partOne, "PartTwotext", "HelpScreen", "help_keys", 70,
+                                           {0, -(text->height() + kKeysHeight) / 2 - kKeysGap})) {
+                Extension::AddCollider(keys);
+                keys->gameObject()->AddComponent<engine::DragScrollView>()->scrollView.Reset(
+                    scroll);
+            }
     }
     BuildPanelEdge(b);
 
@@ -151,9 +161,18 @@ void HelpPop::OnTipsRelease() {
     if (bg) bg->gameObject()->SetActive(true);
 }
 
+void HelpPop::ShowOverGame() {
+    Show(true);
+    overGame_ = true;
+    ScreenParts::HideGamePage();
+}
+
 void HelpPop::Close() {
     Pop::Close();
-    HomePage::Instance()->Show(true);
+    if (overGame_)
+        ScreenParts::ReactivateGamePage();
+    else
+        HomePage::Instance()->Show(true);
     if (_instance == this) _instance.Reset(nullptr);
     GameObject::Destroy(gameObject());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Help: a full-screen tip picture, then the scrolling rules picture with the support mail
 // button and the app version. The first-launch form shows only the rules and a menu button.
-// It closes to the home page and is rebuilt at the next opening.
+// It closes to the home page (or, opened over the table, back to the game) and is rebuilt at
+// the next opening. Where there is a keyboard, its shortcuts follow the rules.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Panel.h"
@@ -34,8 +35,11 @@ class HelpPop : public Pop {
     void Show(bool dispaly = true) override;
     // With `onlyshowhelp`: the rules at once, with only the menu button.
     void Show(bool display, bool onlyshowhelp);
+    // Normal form over a game in play (the help key): the table is hidden meanwhile and
+    // shown again on closing.
+    void ShowOverGame();
     void OnTipsRelease();
-    // Closes to the home page and destroys the pop-up.
+    // Closes to the home page (or the game it was opened over) and destroys the pop-up.
     void Close() override;
     void OnMenuRelease(engine::GameObject* go);
     void OnBackRelease(engine::GameObject* go);
@@ -47,6 +51,9 @@ class HelpPop : public Pop {
 
   private:
     static constexpr float kMarkerX = 352, kMarkerInset = 24;
+    // The keys' picture: its height, and the felt left between it and the rules.
+    static constexpr float kKeysHeight = 340, kKeysGap = 12;
+    bool overGame_ = false;
     void BuildPanelEdge(engine::GameObject* parent);
     void RefreshScrollMarker();
     static engine::ObjRef<HelpPop> _instance;

@@ -33,6 +33,13 @@ void NewGamePop::Initialize() {
 
 void NewGamePop::Show(bool autoClose) {
     Showup(autoClose);
+    overGame_ = false;
+}
+
+void NewGamePop::ShowOverGame() {
+    Show(true);
+    overGame_ = true;
+    ScreenParts::HideGamePage();
 }
 
 void NewGamePop::Close() {
@@ -41,7 +48,12 @@ void NewGamePop::Close() {
 
 void NewGamePop::CloseComplete() {
     Pop::Close();
-    PausePop::Instance()->Show(true);
+    if (overGame_) {
+        overGame_ = false;
+        ScreenParts::ReactivateGamePage();
+    } else {
+        PausePop::Instance()->Show(true);
+    }
 }
 
 void NewGamePop::OnOkRelease(GameObject*) {

@@ -1,6 +1,6 @@
 #pragma once
 // Confirms leaving the current game for a new deal in the same variant; cancelling goes
-// back to the pause pop-up.
+// back to the pause pop-up, or to the table when it was asked for from the table.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widget.h"
@@ -19,7 +19,10 @@ class NewGamePop : public Pop {
 
     void Initialize() override;
     void Show(bool autoClose = true) override;
-    // Closes and re-opens the pause pop-up.
+    // Asked for over the table in play (the new-game key): the table is hidden meanwhile,
+    // and cancelling shows it again.
+    void ShowOverGame();
+    // Closes and re-opens the pause pop-up (or the table).
     void Close() override;
     void CloseComplete();
     void OnOkRelease(engine::GameObject* go);
@@ -27,5 +30,6 @@ class NewGamePop : public Pop {
     void Update() override;
 
   private:
+    bool overGame_ = false;
     static engine::ObjRef<NewGamePop> _instance;
 };

@@ -3,6 +3,7 @@
 #include "data/GameData.h"
 #include "engine/platform/Application.h"
 #include "screens/HomePage.h"
+#include "screens/OptionsPop.h"
 #include "screens/ScreenParts.h"
 #include "screens/SoundSwitches.h"
 #include "shell/Extension.h"
@@ -48,6 +49,9 @@ void SettingPop::Initialize() {
     btnRightGo =
         ScreenParts::AddButton(b, "btnRightGo", 2, {-340, -150 * H / 480}, "SelectSuitsScreen",
                                "btn_back", "btn_backOn", on(&SettingPop::OnRightGoRelease));
+    // Below the sound switches, clear of the back button at every shape.
+    btnOptions = ScreenParts::AddButton(b, "btnOptions", 2, {-188, -88}, "Setting", "btn_options",
+                                        "btn_options_on", on(&SettingPop::OnOptionsRelease));
 }
 
 void SettingPop::Show(bool autoClose) {
@@ -103,6 +107,10 @@ void SettingPop::OnSoundRelease(GameObject* go) {
 void SettingPop::OnRightGoRelease(GameObject*) {
     HomePage::Instance()->Show(true);
     Pop::Close();
+}
+
+void SettingPop::OnOptionsRelease(GameObject*) {
+    OptionsPop::Instance()->Show(true);
 }
 
 void SettingPop::OnCloseRelease(GameObject*) {

@@ -1,5 +1,6 @@
 #pragma once
-// Settings: the card back and the music and sound switches. Closing returns to the home page.
+// Settings: the card back, the music and sound switches and the way to the options. Closing
+// returns to the home page.
 #include "engine/core/Object.h"
 #include "engine/ui/Widget.h"
 #include "shell/Pop.h"
@@ -16,6 +17,7 @@ class SettingPop : public Pop {
     ButtonEle* btnMusic = nullptr;
     ButtonEle* btnSound = nullptr;
     ButtonEle* btnRightGo = nullptr;
+    ButtonEle* btnOptions = nullptr;  // opens the options
 
     void Initialize() override;
     void Show(bool autoClose = true) override;
@@ -27,6 +29,7 @@ class SettingPop : public Pop {
     void OnMusicRelease(engine::GameObject* go);
     void OnSoundRelease(engine::GameObject* go);
     void OnRightGoRelease(engine::GameObject* go);
+    void OnOptionsRelease(engine::GameObject* go);
     void OnCloseRelease(engine::GameObject* go);
     // Not reachable from any control of the pop-up.
     void OnPrivacyPolicyBtnGoRelease(engine::GameObject* go);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Board.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
@@ -325,7 +326,7 @@ Vec3 GamePage::RefreshColumnSite(int column, float moveTime, float delay, bool c
 }
 
 engine::Sequence GamePage::SettleTimer(float seconds, bool cancollect) {
-    co_await engine::WaitRealtime(seconds);
+    co_await engine::WaitRealtime(PlayOptions::MotionTime(seconds));
     SetMaskShown(maskForDealCard, false);
     if (cancollect) {
         CollectCard(MoveCanCollect, 0);
@@ -347,8 +348,8 @@ void GamePage::RefreshAllColumnSite(bool quick) {
 }
 
 void GamePage::PlaceStockAndFoundation() {
-    thirdEndPos = {StockX, StockY(), 0};
-    fourthEndPos = {FoundationX, StockY(), 0};
+    thirdEndPos = {side * StockX, StockY(), 0};
+    fourthEndPos = {side * FoundationX, StockY(), 0};
     for (std::size_t k = 0; k < washedCardsList.size(); ++k)
         PlaceNow(washedCardsList[k], StockSlot(static_cast<int>(k)));
     for (std::size_t m = 0; m < CollectionCardsList_1.size(); ++m)
@@ -360,11 +361,11 @@ Vec3 GamePage::StockSlot(int k) const {
     // deal lie together on the last pile's place.
     constexpr int kPiles = (Board::Cards - Board::OpeningDealCards) / Board::Columns;
     const int pile = std::min(k / Board::Columns, kPiles);
-    return thirdEndPos - Vec3{StockPileStep * static_cast<float>(pile), 0, 0};
+    return thirdEndPos - Vec3{side * StockPileStep * static_cast<float>(pile), 0, 0};
 }
 
 Vec3 GamePage::FoundationSlot(int m) const {
-    return fourthEndPos + Vec3{FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
+    return fourthEndPos + Vec3{side * FoundationStep * static_cast<float>(m / Board::Ranks), 0, 0};
 }
 
 void GamePage::RefreshWashedCardListCollider() {

@@ -19,6 +19,9 @@ class GameConfig {
     // The top of a resting card that shows its rank and corner suit mark: a face-up card
     // is readable while at least this much of it shows (scaled with the card).
     static constexpr float CardCornerHeight = 12;
+    // Large print draws the corner's rank and suit mark this much taller (and the column
+    // layout keeps that much more of each face-up card in view).
+    static constexpr float LargeCornerScale = 1.4f;
     // The least a face-down card shows of itself in a crowded column (scaled with the card).
     static constexpr float CardThinEdge = 2;
 };

@@ -5,6 +5,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Assert.h"
@@ -154,6 +155,11 @@ void GamePage::CompletePendingSteps() {
 void GamePage::Initialize() {
     BaseGamePage::Initialize();
     gamePageBackground = GameData::Instance().background;
+    // The options are chosen away from the table: a page is built with the ones it keeps.
+    const PlayOptions& options = PlayOptions::Instance();
+    if (options.LargePrint)
+        cornerHeight = GameConfig::CardCornerHeight * GameConfig::LargeCornerScale;
+    side = options.LeftHanded ? -1.f : 1.f;
     const float H = Config::CalcWidth();
     GameObject* basePanel = BasePanelObject();
 
@@ -195,8 +201,8 @@ void GamePage::Initialize() {
     if (bg && bgDoubleClickButton->DoubleClickSprite)
         Extension::SetAnchor(surface, bg->gameObject());
 
-    thirdEndPos = {StockX, StockY(), 0};
-    fourthEndPos = {FoundationX, StockY(), 0};
+    thirdEndPos = {side * StockX, StockY(), 0};
+    fourthEndPos = {side * FoundationX, StockY(), 0};
     laidOutWidth = engine::Screen::width();
     laidOutHeight = engine::Screen::height();
 
@@ -248,6 +254,9 @@ struct Counter {
     engine::Pivot pivot;
 };
 
+// Where a left-handed table's counters lie against the usual ones (see PlaceCounters).
+constexpr float kLeftHandedCounterShift = 50;
+
 const Counter kCounters[] = {
     {"stepIcon", "step", -241, "stepCountsNumber", -226, engine::Pivot::Left},
     {"scoreIcon", "score", -157, "scoreValueNumber", -139, engine::Pivot::Left},
@@ -285,13 +294,17 @@ void GamePage::PlaceCounters() {
     // screens, of the round buttons above it.
     const float iconY = std::max(CardTop() + 19, std::min(DesignY(142), UndoY() - 27 - 2 - 13));
     const float lower = iconY - DesignY(142);
+    // Left-handed, the row moves right, as far from the stock now on its left as it keeps
+    // from the stock on the right of the usual table.
+    const float shift = side < 0 ? kLeftHandedCounterShift : 0;
     const engine::Label* labels[] = {stepCountsNumber, scoreValueNumber, clockValueNumber,
                                      highScoreValueNumber};
     for (std::size_t k = 0; k < std::size(kCounters); ++k) {
         if (counterIcons[k])
-            counterIcons[k]->gameObject()->localPosition = {kCounters[k].iconX, iconY, 0};
+            counterIcons[k]->gameObject()->localPosition = {kCounters[k].iconX + shift, iconY, 0};
         if (labels[k])
-            labels[k]->gameObject()->localPosition = {kCounters[k].labelX, DesignY(137) + lower, 0};
+            labels[k]->gameObject()->localPosition = {kCounters[k].labelX + shift,
+                                                      DesignY(137) + lower, 0};
     }
 }
 
@@ -334,9 +347,10 @@ void GamePage::PlaceButtons() {
     // Pause sits in the top row right of undo (and of the hint when it is there too): clear
     // of the counters, the stock, the foundation and the columns at every screen height.
     const float pauseX = roomUnderUndo ? -295 : -235;
-    if (btnPopStep) btnPopStep->gameObject()->localPosition = {-355, undoY, 0};
-    if (btnHint) btnHint->gameObject()->localPosition = {hintX, hintY, 0};
-    if (btnPause) btnPause->gameObject()->localPosition = {pauseX, undoY, 0};
+    // Left-handed, the buttons lie mirrored at the right edge, undo in its corner.
+    if (btnPopStep) btnPopStep->gameObject()->localPosition = {side * -355, undoY, 0};
+    if (btnHint) btnHint->gameObject()->localPosition = {side * hintX, hintY, 0};
+    if (btnPause) btnPause->gameObject()->localPosition = {side * pauseX, undoY, 0};
 }
 
 void GamePage::BuildPlaceholders() {
@@ -441,6 +455,18 @@ void GamePage::OnPauseRelease(GameObject*) {
     if (screenHooks().showPause) screenHooks().showPause();
 }
 
+bool GamePage::TableTakesInput() const {
+    const GameRoot* root = GameRoot::Instance();
+    return !MaskShown(maskForDealCard) && !MaskShown(maskForSelect) && root &&
+           root->CurLayer() == GameRoot::UI;
+}
+
+bool GamePage::TakesKeys() const {
+    return gameObject()->activeInHierarchy() && IsGamePageShow &&
+           !(btnTips && btnTips->gameObject()->activeInHierarchy()) &&
+           GameData::Instance().state == GameState::Playing && TableTakesInput();
+}
+
 void GamePage::FollowScreen() {
     laidOutWidth = engine::Screen::width();
     laidOutHeight = engine::Screen::height();
@@ -471,10 +497,7 @@ void GamePage::Update() {
         OnBtnTipRelease(btnTips->gameObject());
         return;
     }
-    GameRoot* root = GameRoot::Instance();
-    if (!MaskShown(maskForDealCard) && !MaskShown(maskForSelect) && root &&
-        root->CurLayer() == GameRoot::UI)
-        OnPauseRelease(nullptr);
+    if (TableTakesInput()) OnPauseRelease(nullptr);
 }
 
 void GamePage::OnDestroy() {

@@ -60,6 +60,7 @@ class GamePage : public BaseGamePage {
     static constexpr float ColumnStep = 78.5f;
     // The stock and foundation row on a screen tall enough (see StockY).
     static constexpr float StockRowY = 163;
+    // On the usual table (mirrored left-handed, see `side`):
     static constexpr float StockX = 275;       // the stock's point
     static constexpr float FoundationX = 352;  // the first run's point on the foundation
     // The stock shows one pile per stock deal left, this far apart leftwards.
@@ -101,8 +102,11 @@ class GamePage : public BaseGamePage {
 
     engine::Vec3 thirdEndPos{StockX, StockRowY, 0};        // the stock's point
     engine::Vec3 fourthEndPos{FoundationX, StockRowY, 0};  // the foundation's point
-    float dealCardTime = 3.2f;                             // seconds the opening deal still runs
-    int score = 0;                                         // the page's copy of GameData::score
+    // 1 for the usual table; -1 left-handed: the stock, the foundation and the round
+    // buttons mirrored to the other side (the columns keep their order).
+    float side = 1;
+    float dealCardTime = 3.2f;  // seconds the opening deal still runs
+    int score = 0;              // the page's copy of GameData::score
     // Seconds of play. A float would gain time after about 36 hours and stop at about 291.
     double clockTime = 0;
     float popStepTime = 0.13f;              // seconds until the undo button takes a tap again
@@ -179,6 +183,10 @@ class GamePage : public BaseGamePage {
     // Lays the page out for the screen as it is now, as a page built for it would be: what
     // the table is doing ends at once, the game goes on.
     void FollowScreen();
+    // Nothing blocks the table's controls: no deal or step under way, no pop-up over it.
+    bool TableTakesInput() const;
+    // The keyboard may play: the table is on screen, in play and takes input.
+    bool TakesKeys() const;
     void OnDestroy() override;
     // Copies the board into the saved game and stores it.
     void GameDataSave();
@@ -278,7 +286,8 @@ class GamePage : public BaseGamePage {
     // Choosing the target of a move (rules/MoveTargets.cpp).
     // A press on a face-up card: lifts its column's run, or tries the lifted one there.
     void OnPlayerSelected(PokerCard* thispokercard);
-    // The release of a card's press: a drop of the lifted run.
+    // The release of a card's press: a drop of the lifted run. With one-tap moves, the end
+    // of the tap that lifted it sends it where a double tap would, if anywhere.
     void OnPlayerRelease(PokerCard* thispokercard);
     // Drops the lifted run on toColumn; for Board::NoColumn on the column it was dragged
     // nearest to, or the one under the pressed card.
@@ -294,6 +303,8 @@ class GamePage : public BaseGamePage {
     void OnBgDoubleClick(engine::SpriteWidget* bgSprite);
     // Sends the lifted run onto the first column that ends one rank higher in its suit.
     void DoubleClickToMove();
+    // That column, or Board::NoColumn (also with nothing lifted).
+    int DoubleTapTarget() const;
 
     // Column layout (table/ColumnLayout.cpp).
     // Recomputes the column's movable run; maskenable also tints the cards above it grey.
@@ -349,6 +360,12 @@ class GamePage : public BaseGamePage {
     void BackToTheOriginalColumnByTween(bool quicksite);
     // The same, and nothing stays lifted.
     void CancelSelectedCardList(bool quick);
+    // A column's key: lifts its movable run; with a run lifted, drops it there as a tap on
+    // that column would (or lifts that column's run when it does not fit), and on its own
+    // column puts it back.
+    void OnColumnKey(int column);
+    // The deal key: a tap on the stock.
+    void OnStockKey();
 
   private:
     // The counters' and round buttons' places for this screen.
@@ -388,4 +405,5 @@ class GamePage : public BaseGamePage {
     bool dealMaskOn = true;        // the rules' switch of maskForDealCard; built shown
     bool winPending = false;       // the last run is home and the win screen is awaited
     bool completingSteps = false;  // CompletePendingSteps is running
+    bool liftedByPress = false;    // the card press going on lifted the run (one-tap moves)
 };

@@ -1,4 +1,5 @@
-// Dragging a picked-up run over the table background, and putting a run back.
+// Dragging a picked-up run over the table background, putting a run back, and the keys
+// that pick a column or deal.
 #include "data/Board.h"
 #include "device/Assert.h"
 #include "table/GameConfig.h"
@@ -111,4 +112,32 @@ void GamePage::CancelSelectedCardList(bool quick) {
     if (SelectedCardsList.empty()) return;
     BackToTheOriginalColumnByTween(quick);
     SelectedCardsList.clear();
+}
+
+void GamePage::OnColumnKey(int column) {
+    CardList* list = Column(column);
+    if (!list) return;
+    // What a tap's press would have recorded: the column and its last card.
+    SelectedCardColumn = column;
+    SelectedCardTransform.Reset(list->empty() ? nullptr : list->back()->gameObject());
+    if (SelectedCardsList.empty()) {
+        if (!list->empty()) OnPlayerSelected(list->back());
+        liftedByPress = false;  // a key lifts; no release follows
+        return;
+    }
+    if (SelectedCardsList.front()->CardColumn == column) {
+        CheckEffectSetFalse();
+        BackToTheOriginalColumnByTween(/*quicksite=*/true);
+        SelectedCardsList.clear();
+        return;
+    }
+    CheckEffectSetFalse();
+    checkHint = false;
+    OnPlayerReleased(column, column, /*reselect=*/true, /*cantmovecancelselect=*/false,
+                     /*click=*/true);
+    liftedByPress = false;
+}
+
+void GamePage::OnStockKey() {
+    if (!washedCardsList.empty()) ClickCardBackToOpen(washedCardsList.back());
 }

@@ -4,6 +4,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
@@ -11,6 +12,7 @@
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
 #include "shell/Res.h"
+#include "table/CardFace.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/ScaleEff.h"
@@ -71,20 +73,6 @@ GameObject* BuildCard(GameObject* parent) {
     return root;
 }
 
-std::string SuitSpriteStem(Suit suit) {
-    switch (suit) {
-        case Suit::Spade:
-            return "card_spade";
-        case Suit::Heart:
-            return "card_heart";
-        case Suit::Club:
-            return "card_club";
-        case Suit::Diamond:
-            return "card_diamond";
-    }
-    return {};
-}
-
 }  // namespace
 
 void PokerCard::RegisterTemplate() {
@@ -127,15 +115,14 @@ void PokerCard::Initialize(Suit cardSuit, int cardNumber) {
     const bool red = cardSuit == Suit::Heart || cardSuit == Suit::Diamond;
     if (black || red) {
         CardColor = black ? "Black" : "Red";
-        const std::string n = std::to_string(cardNumber);
         if (CardNumberSprite) {
-            CardNumberSprite->sprite = Res::SpriteGet("GameScreen", "card_" + CardColor + n);
+            CardNumberSprite->sprite =
+                Res::SpriteGet("GameScreen", CardFace::RankSprite(cardSuit, cardNumber));
             CardNumberSprite->MakePixelPerfect();
         }
         if (CardSuitSprite) {
-            const std::string stem = SuitSpriteStem(cardSuit);
             CardSuitSprite->sprite =
-                Res::SpriteGet("GameScreen", cardNumber <= 10 ? stem : stem + n);
+                Res::SpriteGet("GameScreen", CardFace::SuitSprite(cardSuit, cardNumber));
             CardSuitSprite->MakePixelPerfect();
         }
     }
@@ -185,6 +172,7 @@ void PokerCard::SetLayoutScale(float scale, float time) {
     if (CardScaleSpecial) CardScaleSpecial->localScale = RestScale();
     // A lifted, hinted or pulsing card takes its new size when that ends.
     if (isClickThisCard || isDoScale || (CardScaleEff && CardScaleEff->enabled())) return;
+    time = PlayOptions::MotionTime(time);
     if (time > 0)
         engine::Tweens::Scale(gameObject(), RestScale(), time)
             .SetEase(engine::Ease::Linear)
@@ -217,6 +205,12 @@ void PokerCard::ApplyLiftShift() {
 }
 
 void PokerCard::SetScaleEffect(bool iseffect) {
+    // Without motion the pulse is a still enlargement, held until the hint ends.
+    if (iseffect && PlayOptions::ReducedMotion()) {
+        isDoScale = true;
+        gameObject()->localScale = SelectScale();
+        return;
+    }
     if (CardScaleEff) CardScaleEff->SetEnabled(iseffect);
     if (!iseffect) gameObject()->localScale = RestScale();
 }
@@ -224,7 +218,7 @@ void PokerCard::SetScaleEffect(bool iseffect) {
 void PokerCard::SetDoScale(bool iseffect) {
     isDoScale = iseffect;
     if (iseffect)
-        engine::Tweens::Scale(gameObject(), SelectScale(), 0.2f)
+        engine::Tweens::Scale(gameObject(), SelectScale(), PlayOptions::MotionTime(0.2f))
             .SetEase(engine::Ease::Linear)
             .SetRealtime();
     else
@@ -285,6 +279,10 @@ void PokerCard::SetCurrentDepth(int value) {
 void PokerCard::SetCurentPosition(Vec3 value) {
     curentPosition = value;
     gameObject()->localPosition = value;
+}
+
+void PokerCard::SetMoveDelay(float value) {
+    moveDelay = PlayOptions::MotionTime(value);
 }
 
 void PokerCard::PlaceAt(Vec3 pos) {
@@ -377,14 +375,18 @@ float PokerCard::DealCard(Vec3 localPos, float delay, bool opencard, int depth, 
     constexpr float kMoveTime = 0.07f;
     StartSequence(DealCardProcess(localPos, kMoveTime, delay, refreshSite, depth, refreshMask));
     if (opencard) StartSequence(BackToOpenProcess(0.035f, delay, /*effect=*/false));
-    return kMoveTime;
+    return PlayOptions::MotionTime(kMoveTime);
 }
 
 engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float delay,
                                             bool refreshSite, int depth, bool refreshMask) {
     LandingGuard landing(*this);
+    // Without motion a whole deal lands at once, and sounds once, with its first card.
+    const bool sound = delay <= 0 || !PlayOptions::ReducedMotion();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
-    if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("deal_one");
+    if (GameRoot* root = GameRoot::Instance(); root && sound) root->PlayOneShot("deal_one");
     engine::Tweens::MoveLocal(gameObject(), localPos, time)
         .SetEase(engine::Ease::Linear)
         .SetRealtime();
@@ -409,6 +411,8 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
 
 engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
     const unsigned ticket = BeginFaceChange();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     if (ticket != faceChanges) co_return;
     if (effect && CardBackSprite)
@@ -436,6 +440,7 @@ engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effe
 }
 
 engine::Sequence PokerCard::SetCurrentDepthProcess(float delay, int depth) {
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     SetCurrentDepth(depth);
 }
@@ -445,8 +450,8 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
     const bool colliderWasOn = CardBgBoxCollider2D && CardBgBoxCollider2D->enabled();
     SetFrontColliderEnabled(false);
     engine::ObjRef<PokerCard> self(this);
-    engine::Tweens::MoveLocal(gameObject(), localPos, time)
-        .SetDelay(delay)
+    engine::Tweens::MoveLocal(gameObject(), localPos, PlayOptions::MotionTime(time))
+        .SetDelay(PlayOptions::MotionTime(delay))
         .SetEase(engine::Ease::Linear)
         .SetRealtime()
         .OnComplete([self, colliderWasOn, localPos, depth] {
@@ -487,6 +492,8 @@ void PokerCard::SlideTo(Vec3 localPos, float time, float delay, int slideDepth) 
 engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float time, float delay) {
     const int column = CardColumn;
     const unsigned ticket = BeginFaceChange();
+    time = PlayOptions::MotionTime(time);
+    delay = PlayOptions::MotionTime(delay);
     if (delay > 0) co_await engine::WaitRealtime(delay);
     if (ticket != faceChanges) co_return;
     engine::Tweens::MoveLocal(gameObject(), targetPos, time)

@@ -104,11 +104,14 @@ class PokerCard : public engine::Component {
     void SetCurrentDepth(int value);
     engine::Vec3 CurentPosition() const { return curentPosition; }
     void SetCurentPosition(engine::Vec3 value);
-    void SetMoveDelay(float value) { moveDelay = value; }
+    // At the chosen animation speed, as every time of the motions below.
+    void SetMoveDelay(float value);
     // Puts the card there at once: it rests there.
     void PlaceAt(engine::Vec3 pos);
 
-    // Motion. Card tweens and the waits inside these sequences run on real time.
+    // Motion. Card tweens and the waits inside these sequences run on real time. The times
+    // and delays given are the usual ones: each motion takes them at the animation speed
+    // the options choose (half as fast, or at once when motion is reduced).
     // Deals the card from the stock to localPos after delay, landing at depth; opencard
     // turns it face up on the way. Returns the flight's time.
     float DealCard(engine::Vec3 localPos, float delay, bool opencard, int depth, bool refreshSite,

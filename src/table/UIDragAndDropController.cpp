@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/PlayOptions.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UICamera.h"
@@ -80,7 +81,8 @@ void UIDragAndDropController::OnDrag(engine::Vec2 delta) {
     if (becameDrag && !page->SelectedCardsList.empty()) {
         if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("move");
         for (PokerCard* card : page->SelectedCardsList)
-            engine::Tweens::Scale(card->gameObject(), card->RestScale(), 0.1f)
+            engine::Tweens::Scale(card->gameObject(), card->RestScale(),
+                                  PlayOptions::MotionTime(0.1f))
                 .SetEase(engine::Ease::Linear)
                 .SetRealtime();
     }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "table/CardFace.h"
+
 #ifndef FENNICK_ASSETS_DIR
 #error "FENNICK_ASSETS_DIR must name the assets folder"
 #endif
@@ -177,14 +179,18 @@ TEST(AssetNames, ListIsWellFormed) {
 TEST(AssetNames, ListHoldsEveryNameBuiltFromAFormula) {
     const auto sprites = ListedSprites();
     std::vector<std::string> required;
-    for (const char* color : {"Black", "Red"})
-        for (int n = 1; n <= 13; ++n)
-            required.push_back("GameScreen/card_" + std::string(color) + std::to_string(n));
-    for (const char* suit : {"spade", "heart", "club", "diamond"}) {
-        required.push_back("GameScreen/card_" + std::string(suit));
-        for (int n = 11; n <= 13; ++n)
-            required.push_back("GameScreen/card_" + std::string(suit) + std::to_string(n));
-    }
+    // Every face of every deck, named as the card names it.
+    for (const bool fourColour : {false, true})
+        for (const bool large : {false, true})
+            for (const Suit suit : {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond})
+                for (int n = 1; n <= 13; ++n) {
+                    const CardFace::Deck deck{fourColour, large};
+                    required.push_back("GameScreen/" + CardFace::RankSprite(suit, n, deck));
+                    required.push_back("GameScreen/" + CardFace::SuitSprite(suit, n, deck));
+                }
+    EXPECT_EQ(CardFace::RankSprite(Suit::Club, 12, {false, false}), "card_Black12");
+    EXPECT_EQ(CardFace::SuitSprite(Suit::Heart, 7, {false, false}), "card_heart");
+    EXPECT_EQ(CardFace::SuitSprite(Suit::Spade, 11, {true, true}), "cardL4_spade11");
     for (const char* name :
          {"Setting/bg_cardback", "Setting/bg_cardback_fennick", "TRoot/white10_10",
           "HelpScreen/help Content", "GameOver/girl_win_01", "GameOver/girl_win_02",

@@ -139,5 +139,5 @@ TEST_F(PackedTextures, BandsHoldTheirPictureRowByRowWithTheirNeighboursRows) {
                     << t.path << " row " << row << kRepack;
         }
     }
-    EXPECT_EQ(pictures, 1) << "the rules picture is kept in bands";
+    EXPECT_EQ(pictures, 2) << "the rules picture and the keys' panel are kept in bands";
 }

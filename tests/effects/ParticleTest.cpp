@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "data/PlayOptions.h"
 #include "effects/ParticleEle.h"
 #include "effects/ParticleEleContainer.h"
 #include "effects/ParticleEleContainerData.h"
@@ -169,6 +170,17 @@ TEST_F(ParticleTest, TheEmitterRemovesItselfOnceItsLastParticleIsGone) {
     app.RunSeconds(0.2);
     EXPECT_EQ(ref.Get(), nullptr) << "a Dis burst lives at most 0.26 s";
     EXPECT_EQ(done, 2);
+}
+
+TEST_F(ParticleTest, WithoutMotionABurstHasNoParticlesAndEndsAtOnce) {
+    PlayOptions::Instance().AnimationSpeed = MotionSpeed::Reduced;
+    int done = 0;
+    ParticleEleContainer* e = Emitter("TargetClear");
+    e->CompleteAction = [&done] { ++done; };
+    e->AddParticles({0, 0});
+    EXPECT_TRUE(e->ParticleEles.empty());
+    app.RunFrames(2);
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(ParticleTest, ANewBurstReplacesTheParticlesOfTheLastOne) {

@@ -62,6 +62,11 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
           Case{"wait -1\n", "line 1: wait takes 0 to 86400 seconds"},
           Case{"wait 1e300\n", "line 1: wait takes 0 to 86400 seconds"},
           Case{"idle -2\n", "line 1: idle takes 0 to 86400 seconds"},
+          Case{"key\n", "line 1: key needs a key name, such as ctrl+z or 3"},
+          Case{"key f13\n", "line 1: \"f13\" is not a key"},
+          Case{"key ctrl+\n", "line 1: \"ctrl+\" is not a key"},
+          Case{"key hyper+z\n", "line 1: \"hyper+z\" is not a key"},
+          Case{"key z x\n", "line 1: key takes one key name, not \"x\""},
           Case{"window 1280\n", "line 1: window takes 2 numbers, not 1"},
           Case{"window 1280.5 720\n",
                "line 1: window takes whole numbers of pixels from 64 to 8192"},
@@ -74,10 +79,15 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
     }
     std::vector<ScriptCommand> cmds;
     std::string err;
-    EXPECT_TRUE(ParseScript("wait 0.5 # half a second\r\ndrag 0 0 10 10 3\ndump out dir/a.json\n",
-                            cmds, err));
-    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_TRUE(ParseScript(
+        "wait 0.5 # half a second\r\ndrag 0 0 10 10 3\ndump out dir/a.json\nkey Ctrl+Shift+Z\n"
+        "key 0\nkey space\n",
+        cmds, err));
+    ASSERT_EQ(cmds.size(), 6u);
     EXPECT_EQ(cmds[2].path, "out dir/a.json");
+    EXPECT_EQ(cmds[3].chord, (engine::KeyChord{engine::KeyCode::Z, engine::Ctrl | engine::Shift}));
+    EXPECT_EQ(cmds[4].chord, (engine::KeyChord{engine::KeyCode::Digit0, engine::NoMods}));
+    EXPECT_EQ(cmds[5].chord, (engine::KeyChord{engine::KeyCode::Space, engine::NoMods}));
 }
 
 TEST(Binary, BadCommandLinesExitTwoWithTheUsage) {

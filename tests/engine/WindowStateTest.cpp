@@ -128,6 +128,21 @@ TEST_F(SdlWindowState, F11AndAltEnterToggleFullScreenOtherKeysDoNot) {
     EXPECT_FALSE(engine().KeyDown(engine::KeyCode::Escape));
 }
 
+TEST_F(SdlWindowState, KeysReachTheGameWithTheirModifiersOnceAPress) {
+    window_->Show();
+    PushKey(SDLK_z, KMOD_LCTRL);
+    PushKey(SDLK_KP_7, KMOD_NUM);
+    PushKey(SDLK_h, KMOD_NONE, /*repeat=*/true);  // a held key does not act again
+    PushKey(SDLK_RETURN, KMOD_LALT);              // the window's own key
+    window_->PollEvents(engine());
+    engine().Step(1.0 / 60);
+    EXPECT_TRUE(engine().KeyDown(engine::KeyChord{engine::KeyCode::Z, engine::Ctrl}));
+    EXPECT_FALSE(engine().KeyDown(engine::KeyChord{engine::KeyCode::Z, engine::NoMods}));
+    EXPECT_TRUE(engine().KeyDown(engine::KeyCode::Digit7));
+    EXPECT_FALSE(engine().KeyDown(engine::KeyCode::H));
+    EXPECT_FALSE(engine().KeyDown(engine::KeyCode::Return));
+}
+
 TEST_F(SdlWindowState, FullScreenKeepsTheWindowedSizeAndEveryChangeReachesTheStore) {
     window_->Restore({1000, 600, false}, false);
     window_->Show();

@@ -8,6 +8,7 @@
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/SavedGameCheck.h"
 #include "data/Security.h"
@@ -29,6 +30,7 @@ engine::Engine& TheEngine() {
 void ReadRecords(std::string_view text) {
     SerializerHelper::Deserialize<CommonSetting>(text);
     SerializerHelper::Deserialize<PlayerData>(text);
+    SerializerHelper::Deserialize<PlayOptions>(text, /*keepBadValues=*/true);
     if (auto g = SerializerHelper::Deserialize<GameData>(text)) {
         std::string error;
         g->RebuildLists(error);

@@ -13,7 +13,9 @@
 // as the player sees it (in its place, its cards readable, on screen, spaced no tighter
 // than it needs), and the counters, labels and statistics agree with the account. A
 // continued game is the board that was saved; at the end every step undoes back to the
-// opening layout. Each variant runs in shards of separate seeds.
+// opening layout. Each variant runs in shards of separate seeds, and a few shorter ones at
+// the fast and the reduced-motion speed, the four-suit ones left-handed in large print and
+// four colours.
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -23,6 +25,7 @@
 
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/StepAction.h"
 #include "engine/core/Time.h"
@@ -39,11 +42,15 @@ struct Shard {
     int mode;
     unsigned seed;
     int actions;
+    MotionSpeed speed = MotionSpeed::Normal;
+    bool faces = false;  // left-handed, in large print and four colours
 };
 
 void PrintTo(const Shard& shard, std::ostream* out) {
     *out << "variant " << shard.mode << ", seed " << shard.seed << ", " << shard.actions
          << " actions";
+    if (shard.speed != MotionSpeed::Normal) *out << ", " << ToString(shard.speed) << " motion";
+    if (shard.faces) *out << ", left-handed in large print and four colours";
 }
 
 const char* const kVariantButtons[] = {"ModeSelectPop/bg/btnScoreModeNoScore",
@@ -122,6 +129,9 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
     // A fresh app on the store; its win screen and its clock are watched.
     void Relaunch() {
         Open(launch);
+        PlayOptions& options = PlayOptions::Instance();
+        options.AnimationSpeed = GetParam().speed;
+        options.LeftHanded = options.LargePrint = options.FourColourSuits = GetParam().faces;
         auto& hooks = GamePage::screenHooks();
         auto showWin = hooks.showWin;
         hooks.showWin = [this, showWin] {
@@ -137,6 +147,7 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
         watch->AddComponent<ClockWatch>()->seconds = &account.clock;
     }
     ScreenParts::VariantStats Stats() { return ScreenParts::Stats(GetParam().mode); }
+    int GamesPlayed() { return *Stats().played; }
 
     bool OnTable() const {
         return page() && GamePage::IsGamePageShow && page()->gameObject()->activeInHierarchy();
@@ -614,6 +625,7 @@ class RandomPlayerTest : public ScreenTest, public ::testing::WithParamInterface
     int savedWhole = 0;               // the clock's whole seconds when the game was last saved
     std::map<std::string, int> seen;  // what the player got to do
     std::vector<std::string> opening;
+    int played = 0;  // games counted as played when `opening` was last cleared
 };
 
 }  // namespace
@@ -634,8 +646,12 @@ TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
             ++seen["runs removed"];
         if (Chance(1.0 / 150)) PauseTheApp(action);
         AnswerScreens();
-        // A new deal: its opening is taken once it lies still.
-        if (GameData::Instance().state != GameState::Playing) opening.clear();
+        // A new deal (every one is counted as played; without motion it may be in play
+        // already): its opening is taken once it lies still.
+        if (GameData::Instance().state != GameState::Playing || GamesPlayed() != played) {
+            opening.clear();
+            played = GamesPlayed();
+        }
         if (Chance(0.2)) SettleAndCheck(action);
     }
     if (HasFatalFailure()) return;
@@ -659,14 +675,21 @@ TEST_P(RandomPlayerTest, EveryInterruptionLeavesATrueBoardAndTrueStatistics) {
     ExpectCounters("every step undone");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, RandomPlayerTest,
-                         ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000},
-                                           Shard{1, 103, 5000}, Shard{1, 104, 5000},
-                                           Shard{2, 201, 5000}, Shard{2, 202, 5000},
-                                           Shard{2, 203, 5000}, Shard{2, 204, 5000},
-                                           Shard{3, 301, 5000}, Shard{3, 302, 5000},
-                                           Shard{3, 303, 5000}, Shard{3, 304, 5000}),
-                         [](const ::testing::TestParamInfo<Shard>& param) {
-                             return "Variant" + std::to_string(param.param.mode) + "Seed" +
-                                    std::to_string(param.param.seed);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Shards, RandomPlayerTest,
+    ::testing::Values(Shard{1, 101, 5000}, Shard{1, 102, 5000}, Shard{1, 103, 5000},
+                      Shard{1, 104, 5000}, Shard{2, 201, 5000}, Shard{2, 202, 5000},
+                      Shard{2, 203, 5000}, Shard{2, 204, 5000}, Shard{3, 301, 5000},
+                      Shard{3, 302, 5000}, Shard{3, 303, 5000}, Shard{3, 304, 5000},
+                      // Shorter: a sanitizer build runs each for about half a minute.
+                      Shard{1, 105, 1500, MotionSpeed::Fast},
+                      Shard{2, 205, 1500, MotionSpeed::Reduced},
+                      Shard{3, 305, 1500, MotionSpeed::Fast, /*faces=*/true},
+                      Shard{3, 306, 1500, MotionSpeed::Reduced, /*faces=*/true}),
+    [](const ::testing::TestParamInfo<Shard>& param) {
+        const MotionSpeed speed = param.param.speed;
+        return "Variant" + std::to_string(param.param.mode) + "Seed" +
+               std::to_string(param.param.seed) +
+               (speed == MotionSpeed::Normal ? "" : std::string(ToString(speed))) +
+               (param.param.faces ? "LeftHandedLargePrintFourColour" : "");
+    });

@@ -4,6 +4,7 @@
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "data/Security.h"
 #include "data/SerializerHelper.h"
@@ -15,7 +16,7 @@
 void ScreenTest::Open(const Launch& launch) {
     app_.reset();
     app_ = LaunchGame({launch.width, launch.height, launch.dpi, launch.seed, launch.notFirstGame,
-                       launch.dataDir});
+                       launch.dataDir, launch.keyboard});
 }
 
 void ScreenTest::NewGameFromHome(int mode) {
@@ -86,3 +87,4 @@ template std::unique_ptr<PlayerData> StoredRecord<PlayerData>(const std::string&
 template std::unique_ptr<CommonSetting> StoredRecord<CommonSetting>(const std::string&,
                                                                     const char*);
 template std::unique_ptr<GameData> StoredRecord<GameData>(const std::string&, const char*);
+template std::unique_ptr<PlayOptions> StoredRecord<PlayOptions>(const std::string&, const char*);

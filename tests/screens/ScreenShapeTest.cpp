@@ -12,11 +12,13 @@
 #include "app/Dump.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
 #include "screens/GameOverPop.h"
 #include "screens/HelpPop.h"
 #include "screens/HomePage.h"
 #include "screens/NewGamePop.h"
+#include "screens/OptionsPop.h"
 #include "screens/PausePop.h"
 #include "screens/PromptOnlyKingCanMovePop.h"
 #include "screens/ReStartPop.h"
@@ -180,10 +182,13 @@ class ScreenShapeTest : public ScreenTest, public ::testing::WithParamInterface<
         ASSERT_EQ(boxes.size(), 14u) << Where(screen);
         const float hw = GameConfig::CardCommonScale.x * 80 / 2;
         const float hh = GameConfig::CardCommonScale.y * GameConfig::CardHeight / 2;
+        // At the size each card is drawn at: a long column's may be smaller.
         auto cards = [&](const json& list, const std::string& group) {
             for (const auto& c : list) {
                 const float x = c["x"], y = c["y"];
-                boxes.push_back({group + " card", group, x - hw, y - hh, x + hw, y + hh});
+                const float k = c.contains("scale") ? c["scale"].get<float>() : 1.f;
+                boxes.push_back(
+                    {group + " card", group, x - hw * k, y - hh * k, x + hw * k, y + hh * k});
             }
         };
         const json& game = dump["game"];
@@ -265,6 +270,30 @@ TEST_P(ScreenShapeTest, TheHomePageAndItsPopUpsFit) {
         HomePage::Instance()->Show(true);
         app().RunSeconds(0.2);
     }
+
+    // The settings with the way to the options, and the options themselves: every control
+    // clear of the others.
+    home->OnSettingRelease(nullptr);
+    app().RunSeconds(0.6);
+    std::vector<std::string> settings;
+    for (const char* w :
+         {"musicbg", "cardbackbg", "btnMusic/_buttonGo", "btnSound/_buttonGo",
+          "firstCardBack/_buttonGo", "btnRightGo/_buttonGo", "btnOptions/_buttonGo"})
+        settings.push_back(std::string("SettingPop/bg/") + w);
+    CheckClear(CheckOnScreen("settings"), settings, "settings");
+    OptionsPop::Instance()->Show(true);
+    app().RunSeconds(0.6);
+    std::vector<std::string> options;
+    for (const char* w :
+         {"optionsTitle", "caption_fourcolour", "caption_largeprint", "caption_lefthanded",
+          "caption_speed", "caption_onetap", "btnFourColour/_buttonGo", "btnLargePrint/_buttonGo",
+          "btnLeftHanded/_buttonGo", "btnOneTap/_buttonGo", "btn_speed_normal/_buttonGo",
+          "btn_speed_fast/_buttonGo", "btn_speed_reduced/_buttonGo", "btnBack/_buttonGo",
+          "preview/card3/front"})
+        options.push_back(std::string("OptionsPop/bg/") + w);
+    CheckClear(CheckOnScreen("options"), options, "options");
+    BackAndSettle();
+    EXPECT_EQ(Pops(), std::vector<std::string>{"SettingPop"});
 }
 
 TEST_P(ScreenShapeTest, TheTableItsPopUpsAndTheWinPageFit) {
@@ -318,6 +347,35 @@ TEST_P(ScreenShapeTest, TheTableItsPopUpsAndTheWinPageFit) {
     app().RunSeconds(0.5);
     ASSERT_EQ(Pops(), std::vector<std::string>{"RatePop"});
     CheckOnScreen("win with the rating offer");
+}
+
+// Left-handed, the stock, the foundation and the round buttons lie mirrored, the counters
+// between them: nothing overlaps on any shape, with seven runs done and a long first column.
+TEST_P(ScreenShapeTest, TheLeftHandedTableFits) {
+    Open();
+    PlayOptions::Instance().LeftHanded = true;
+    GameData::Instance().playMode = 2;
+    GameData::Instance().IsContinue = false;
+    HomePage::Instance()->gameObject()->SetActive(false);
+    GamePage::Instance()->Show(true);
+    app().RunSeconds(5);
+    Table("the left-handed opening deal");
+    Arrange({"s5 s6 s7 s8 s9 D2 C9 H4 S8 D7 C6 HK HQ SJ S10 S9 S8 S7 S6 S5", "H3", "C4", "", "D2",
+             "S2", "H8", "C2", "D9", "SQ"},
+            "s2 s3 s4 s5 s6 s7 s8 s9 s10 sJ s2 s3 s4 s5 s6 s7 s8 s9 s10 sJ", 7);
+    const json dump = CheckOnScreen("left-handed, a 20-card first column and seven runs done");
+    CheckTableClear(dump, "left-handed");
+    // Mirrored: what lay at x lies at -x.
+    const GamePage& p = *page();
+    EXPECT_FLOAT_EQ(p.thirdEndPos.x, -GamePage::StockX);
+    EXPECT_FLOAT_EQ(p.fourthEndPos.x, -GamePage::FoundationX);
+    for (const char* b : {"btnPopStep", "btnHint", "btnPause"})
+        EXPECT_GT(Pos(std::string("GamePage/BackContainer/bg/") + b).x, 200)
+            << b << ": " << Where("");
+    for (const auto& card : dump["game"]["foundation"])
+        EXPECT_LT(card["x"].get<float>(), -GamePage::FoundationX + 1) << Where("");
+    for (const auto& card : dump["game"]["stock"])
+        EXPECT_GE(card["x"].get<float>(), -GamePage::StockX) << Where("");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,

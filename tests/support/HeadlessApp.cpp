@@ -54,6 +54,7 @@ HeadlessApp::HeadlessApp(Options o) {
     cfg.seed = o.seed;
     cfg.echoLog = false;
     cfg.prefsBusyTimeoutMs = o.prefsBusyTimeoutMs;
+    cfg.keyboard = o.keyboard;
     engine_ = std::make_unique<engine::Engine>(cfg);
     backend_ = std::make_unique<engine::Headless>(*engine_);
     uiRoot_ = BuildScene(o.withGame);
@@ -66,6 +67,12 @@ HeadlessApp::~HeadlessApp() {
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
     }
+}
+
+bool HeadlessApp::Key(const std::string& name) {
+    const auto chord = engine::Input::ParseChord(name);
+    if (chord) Gesture::Key(*this, *chord);
+    return chord.has_value();
 }
 
 void HeadlessApp::Pause() {
@@ -115,6 +122,7 @@ std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch) {
     o.dpi = launch.dpi;
     o.seed = launch.seed;
     o.dataDir = launch.dataDir;
+    o.keyboard = launch.keyboard;
     auto app = std::make_unique<HeadlessApp>(o);
     CommonSetting::Instance().IsSound = true;
     CommonSetting::Instance().LaunchCount = std::max(CommonSetting::Instance().LaunchCount, 1);

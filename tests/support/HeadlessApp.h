@@ -24,6 +24,7 @@ class HeadlessApp final : public ScriptHost {
         std::string dataDir;    // empty: a new temporary folder, removed at the end
         std::string assetsDir;  // empty: the source tree's assets
         int prefsBusyTimeoutMs = engine::EngineConfig{}.prefsBusyTimeoutMs;
+        bool keyboard = true;  // false: a phone, which offers no keyboard shortcuts
 
         // The UI root and camera only, no game.
         static Options Bare(std::uint64_t seed = 1) {
@@ -53,6 +54,9 @@ class HeadlessApp final : public ScriptHost {
         Gesture::Drag(*this, x1, y1, x2, y2, steps);
     }
     void Back() { Gesture::Back(*this); }
+    // A key by its script name ("ctrl+z", "3", "space"), pressed and released; false when
+    // the name is no key.
+    bool Key(const std::string& name);
     void Pause();
     void Resume();
     void Quit();
@@ -94,6 +98,7 @@ struct GameLaunch {
     std::uint64_t seed = 1;
     bool notFirstGame = true;
     std::string dataDir;
+    bool keyboard = true;
 };
 std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch);
 

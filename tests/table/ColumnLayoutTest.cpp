@@ -6,6 +6,7 @@
 #include "app/Dump.h"
 #include "data/Board.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "device/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Anchor.h"
@@ -290,7 +291,8 @@ std::string LongColumn(int length, int down, bool run) {
 }  // namespace
 
 // Every face-up card of a column shows at least its corner (scaled with the card), and the
-// whole column lies on the screen below its top: long late-game columns on every shape.
+// whole column lies on the screen below its top: long late-game columns on every shape,
+// with the usual corner and with large print's, 1.4 times as tall.
 TEST_F(TableTest, EveryFaceUpCardOfALongColumnShowsItsCornerOnEveryScreen) {
     struct Size {
         int width, height;
@@ -302,48 +304,58 @@ TEST_F(TableTest, EveryFaceUpCardOfALongColumnShowsItsCornerOnEveryScreen) {
     const Size sizes[] = {{2400, 1080}, {2560, 1080}, {1600, 720}, {1280, 720}, {1024, 768}};
     const Column columns[] = {{22, 5, false}, {22, 5, true},  {28, 5, false},
                               {28, 5, true},  {36, 5, false}, {36, 5, true}};
-    for (const Size& size : sizes) {
-        Launch launch;
-        launch.width = size.width;
-        launch.height = size.height;
-        Open(launch);
-        const float half = Config::CalcWidth() / 2;
-        const float cardHalf = GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
-        for (const Column& column : columns) {
-            const std::string where =
-                std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
-                std::to_string(column.length) + " cards" + (column.run ? " ending in a run" : "");
-            // In column 0 and, lifted and put back, in column 9 (the lift goes home).
-            Arrange({LongColumn(column.length, column.down, column.run), "", "", "", "", "", "", "",
-                     "", LongColumn(column.length, column.down, column.run)});
-            page()->SelectedCardColumn = 9;
-            page()->OnPlayerSelected(Col(9).back());
-            ASSERT_FALSE(page()->SelectedCardsList.empty()) << where;
-            page()->CancelSelectedCardList(/*quick=*/false);
-            Settle(0.5);
-            for (int c : {0, 9}) {
-                const auto& col = Col(c);
-                ASSERT_EQ(static_cast<int>(col.size()), column.length) << where;
-                const float scale =
-                    col[0]->gameObject()->localScale.y / GameConfig::CardCommonScale.y;
-                for (std::size_t i = 0; i < col.size(); ++i) {
-                    const PokerCard* card = col[i];
-                    EXPECT_FLOAT_EQ(
-                        card->gameObject()->localScale.y / GameConfig::CardCommonScale.y, scale)
-                        << where << " card " << i;
-                    if (card->IsBack() || i + 1 == col.size()) continue;
-                    const float strip = card->gameObject()->localPosition.y -
-                                        col[i + 1]->gameObject()->localPosition.y;
-                    EXPECT_GE(strip, GameConfig::CardCornerHeight * scale - 1e-3f)
-                        << where << " column " << c << " card " << i;
+    for (const bool large : {false, true})
+        for (const Size& size : sizes) {
+            Launch launch;
+            launch.width = size.width;
+            launch.height = size.height;
+            Open(launch);
+            PlayOptions::Instance().LargePrint = large;
+            const float corner =
+                GameConfig::CardCornerHeight * (large ? GameConfig::LargeCornerScale : 1);
+            const float half = Config::CalcWidth() / 2;
+            const float cardHalf = GameConfig::CardHeight * GameConfig::CardCommonScale.y / 2;
+            for (const Column& column : columns) {
+                const std::string where =
+                    std::to_string(size.width) + "x" + std::to_string(size.height) + ", " +
+                    std::to_string(column.length) + " cards" +
+                    (column.run ? " ending in a run" : "") + (large ? ", large print" : "");
+                // In column 0 and, lifted and put back, in column 9 (the lift goes home).
+                Arrange({LongColumn(column.length, column.down, column.run), "", "", "", "", "", "",
+                         "", "", LongColumn(column.length, column.down, column.run)});
+                page()->SelectedCardColumn = 9;
+                page()->OnPlayerSelected(Col(9).back());
+                ASSERT_FALSE(page()->SelectedCardsList.empty()) << where;
+                page()->CancelSelectedCardList(/*quick=*/false);
+                Settle(0.5);
+                for (int c : {0, 9}) {
+                    const auto& col = Col(c);
+                    ASSERT_EQ(static_cast<int>(col.size()), column.length) << where;
+                    EXPECT_EQ(col.back()->CardNumberSprite->spriteName().rfind(
+                                  large ? "cardL_" : "card_", 0),
+                              0u)
+                        << where;
+                    const float scale =
+                        col[0]->gameObject()->localScale.y / GameConfig::CardCommonScale.y;
+                    for (std::size_t i = 0; i < col.size(); ++i) {
+                        const PokerCard* card = col[i];
+                        EXPECT_FLOAT_EQ(
+                            card->gameObject()->localScale.y / GameConfig::CardCommonScale.y, scale)
+                            << where << " card " << i;
+                        if (card->IsBack() || i + 1 == col.size()) continue;
+                        const float strip = card->gameObject()->localPosition.y -
+                                            col[i + 1]->gameObject()->localPosition.y;
+                        EXPECT_GE(strip, corner * scale - 1e-3f)
+                            << where << " column " << c << " card " << i;
+                    }
+                    const float top = col.front()->gameObject()->localPosition.y + cardHalf * scale;
+                    const float bottom =
+                        col.back()->gameObject()->localPosition.y - cardHalf * scale;
+                    EXPECT_LE(top, GamePage::ColumnTopY() + cardHalf + 1e-3f) << where;
+                    EXPECT_GE(bottom, -half) << where << " column " << c;
                 }
-                const float top = col.front()->gameObject()->localPosition.y + cardHalf * scale;
-                const float bottom = col.back()->gameObject()->localPosition.y - cardHalf * scale;
-                EXPECT_LE(top, GamePage::ColumnTopY() + cardHalf + 1e-3f) << where;
-                EXPECT_GE(bottom, -half) << where << " column " << c;
             }
         }
-    }
 }
 
 // Where the compression would cover a corner, face-down cards give up their room first

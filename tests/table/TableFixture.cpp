@@ -71,7 +71,7 @@ std::vector<std::string> Tokens(const std::string& text) {
 void TableTest::Open(const Launch& launch) {
     app_.reset();
     app_ = LaunchGame({launch.width, launch.height, launch.dpi, launch.seed, launch.notFirstGame,
-                       launch.dataDir});
+                       launch.dataDir, launch.keyboard});
     // The home page stays active when hidden; the player reaches the table through the
     // variant pop-up, which deactivates it.
     if (engine::GameObject* home = app_->Find("HomePage")) home->SetActive(false);
@@ -126,8 +126,7 @@ void TableTest::Arrange(const std::array<std::string, 10>& columns, const std::s
             card->CollectOrNot = true;
             card->DragAndDropController->SetEnabled(false);
             card->SetCurrentDepth(5 * static_cast<int>(p->CollectionCardsList_1.size()) + 5);
-            card->PlaceAt(p->fourthEndPos +
-                          engine::Vec3{GamePage::FoundationStep * static_cast<float>(r), 0, 0});
+            card->PlaceAt(p->FoundationSlot(static_cast<int>(p->CollectionCardsList_1.size())));
             p->CollectionCardsList_1.push_back(card);
         }
     p->RefreshWashedCardListCollider();

@@ -31,6 +31,7 @@ class TableTest : public ::testing::Test {
         std::uint64_t seed = 7;
         bool notFirstGame = true;
         std::string dataDir;
+        bool keyboard = true;
     };
 
     void TearDown() override {

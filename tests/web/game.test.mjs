@@ -45,6 +45,14 @@ async function startGame(page, button) {
   return waitForDump(page, (x) => x.game && x.game.state === 'Playing' && !x.game.busy, 15000);
 }
 
+// A first launch's help put away, then a one-suit game on the table.
+async function firstGame(page, query) {
+  await openGame(page, url, query);
+  await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
+  await waitForDump(page, (x) => x.page === 'HomePage');
+  return startGame(page, 'btnScoreModeNoScore');
+}
+
 async function backHome(page) {
   await clickObject(page, /^GamePage\/BackContainer\/bg\/btnPause\/_buttonGo$/);
   await waitForDump(page, (d) => d.pops.includes('PausePop'));
@@ -84,10 +92,7 @@ test('moves by two taps, a drag and a double tap; a deal, undo and hint; the boa
   const p = await openProfile();
   try {
     const page = await p.context.newPage();
-    await openGame(page, url, 'seed=7');
-    await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
-    await waitForDump(page, (x) => x.page === 'HomePage');
-    let d = await startGame(page, 'btnScoreModeNoScore');
+    let d = await firstGame(page, 'seed=7');
 
     // Two taps, a drag, a double tap: each a move the rules allow, each by its own gesture.
     const gestures = ['taps', 'drag', 'doubletap'];
@@ -161,6 +166,51 @@ test('moves by two taps, a drag and a double tap; a deal, undo and hint; the boa
     await shot(second, 'desktop-second-tab');
     d = await dump(page);
     assert.equal(d.game.state, 'Playing', 'the first tab plays on');
+  } finally {
+    await p.close();
+  }
+});
+
+test('the keyboard: digits move, Space deals, Ctrl+Z undoes, H hints, P pauses and resumes, F1 helps', async () => {
+  const p = await openProfile();
+  try {
+    const page = await p.context.newPage();
+    let d = await firstGame(page, 'seed=7');
+    const digit = (c) => String((c + 1) % 10);
+
+    let m = findMove(d.game);
+    while (!m) {
+      const before = d.game.stock.length;
+      await page.keyboard.press('Space');
+      d = await waitForDump(page, (x) => x.game.stock.length === before - 10 && !x.game.busy);
+      await idle(page, 1);
+      m = findMove(d.game);
+    }
+    const steps = d.game.steps;
+    const length = d.game.columns[m.b].length;
+    await page.keyboard.press(digit(m.a));
+    d = await waitForDump(page, (x) => x.game.selection.length > 0);
+    await page.keyboard.press(digit(m.b));
+    d = await waitForDump(page, (x) => x.game.steps === steps + 1 && !x.game.busy);
+    assert.ok(d.game.columns[m.b].length > length, 'the digits moved the run');
+    await idle(page, 0.4);
+    await page.keyboard.press('Control+z');
+    d = await waitForDump(page, (x) => x.game.steps === steps + 2 && !x.game.busy);
+    assert.equal(d.game.columns[m.b].length, length, 'Ctrl+Z took it back');
+
+    await page.keyboard.press('h');
+    await waitForDump(page, (x) => x.game.hint);
+    await idle(page, 0.5);
+    await page.keyboard.press('p');
+    await waitForDump(page, (x) => x.pops.includes('PausePop'));
+    await page.keyboard.press('p');
+    await waitForDump(page, (x) => x.pops.length === 0 && x.page === 'GamePage');
+    await page.keyboard.press('F1');
+    await waitForDump(page, (x) => x.pops.includes('HelpPop'));
+    await shot(page, 'desktop-help-by-key');
+    await page.keyboard.press('Escape');
+    d = await waitForDump(page, (x) => x.pops.length === 0 && x.page === 'GamePage');
+    assert.equal(d.game.state, 'Playing', 'the help closed back to the game');
   } finally {
     await p.close();
   }

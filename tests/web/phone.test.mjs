@@ -152,6 +152,13 @@ test('touch: 5 and 15 px of finger drift are taps (8 dp at a ratio of 3), 90 px 
       d = await dump(page);
     }
     await shot(page, 'phone-table');
+    // A phone offers no keyboard shortcuts: a key (say of a keyboard paired to it) does
+    // nothing.
+    for (const key of ['p', 'h', 'Space', '1']) await page.keyboard.press(key);
+    await page.waitForTimeout(400);
+    d = await dump(page);
+    assert.deepEqual(d.pops, [], 'no key opened the pause');
+    assert.ok(!d.game.hint && !(d.game.selection || []).length, 'no key hinted or lifted a run');
   } finally {
     await p.close();
   }
@@ -165,6 +172,7 @@ test('the help scrolls by a flick', async () => {
     const d = await dump(page);
     const tops = (x) => x.objects.filter((o) => /^HelpPop\/.*PartOnetext$/.test(o.path) && o.rect).map((o) => o.rect[3]);
     const before = Math.max(...tops(d));
+    assert.ok(!d.objects.some((o) => /PartTwotext$/.test(o.path)), 'the rules list no keys');
     await finger(page, [[0, 10], [0, 140]], { stepMs: 8 });
     await page.waitForTimeout(1200);
     const after = Math.max(...tops(await dump(page)));

@@ -28,6 +28,57 @@ CORNER_RED = (0.70, 0.04, 0.08)  # the red of the corner suit mark
 BIG_SUIT = (40, 68, 48)
 PICTURE = (7, 27, 66, 81)   # frame of the J/Q/K illustration
 
+LARGE = 1.4                 # large print: the corner's rank and suit mark this much taller
+
+
+class Corner:
+    """Where the rank and the corner suit mark lie, `k` times the usual size: the rank keeps
+    its top left place and the mark its top right one."""
+    def __init__(self, k):
+        self.k = k
+        if k == 1:
+            self.bottom, self.cap, self.squeeze, self.suit = CORNER, RANK_CAP, 12.5, SMALL_SUIT
+            return
+        self.bottom = CORNER * k
+        self.cap = RANK_CAP * k
+        self.squeeze = 12.5 * k
+        size = SMALL_SUIT[2] * k
+        right = SMALL_SUIT[0] + SMALL_SUIT[2] / 2
+        top = SMALL_SUIT[1] - SMALL_SUIT[2] / 2
+        self.suit = (right - size / 2, top + size / 2, size)
+
+
+NORMAL_CORNER = Corner(1)
+LARGE_CORNER = Corner(LARGE)
+
+
+# How a deck is drawn: the suits' colours (None: the usual black and red), how much lighter
+# a mark's top is than its colour, the strength of a pip's gloss, and its corner.
+class Style:
+    def __init__(self, colors=None, light=1.35, gloss=0.35, corner=NORMAL_CORNER):
+        self.colors = colors
+        self.light = light
+        self.gloss = gloss
+        self.corner = corner
+
+    def color(self, name):
+        return self.colors[name] if self.colors else None
+
+    def large(self):
+        return Style(self.colors, self.light, self.gloss, LARGE_CORNER)
+
+
+CLASSIC = Style()
+# Four colours: clubs green, diamonds blue, hearts a deeper red, spades black. Every colour
+# keeps 4.5 : 1 against a white card and 3 : 1 on a greyed one (tests/assets/CardFaceTest),
+# so the marks are shaded flatter and glossed less than the usual ones.
+GREEN = (0.0, 0.42, 0.16)
+BLUE = (0.06, 0.28, 0.84)
+DEEP_RED = CORNER_RED
+FOUR_COLOUR = Style({"spade": INK, "heart": DEEP_RED, "club": GREEN, "diamond": BLUE},
+                    light=1.1, gloss=0.2)
+RANK_COLORS = {"Black": INK, "Red": RED, "Green": GREEN, "Blue": BLUE, "DeepRed": DEEP_RED}
+
 ROBE = {
     "spade": ((0.20, 0.30, 0.62), (0.86, 0.90, 0.97)),
     "heart": ((0.74, 0.13, 0.22), (0.99, 0.88, 0.88)),
@@ -49,22 +100,22 @@ def front(ctx):
     ctx.stroke()
 
 
-def rank(ctx, color_name, n):
-    color = INK if color_name == "Black" else RED
+def rank(ctx, color_name, n, corner=NORMAL_CORNER):
+    color = RANK_COLORS[color_name]
     label = RANK_TEXT.get(n, str(n))
     set_font(ctx, 100)
     cap = -ctx.text_extents("K").y_bearing
-    size = 100 * RANK_CAP / cap
+    size = 100 * corner.cap / cap
     set_font(ctx, size)
     ext = ctx.text_extents(label)
     # "10" is drawn narrower so it stays a corner mark
-    squeeze = min(1.0, 12.5 / ext.width)
+    squeeze = min(1.0, corner.squeeze / ext.width)
     ctx.save()
     # the Q's tail is cut short at the corner's edge; the stub still tells it from an O
-    ctx.rectangle(0, 0, W, CORNER - 0.2)
+    ctx.rectangle(0, 0, W, corner.bottom - 0.2)
     ctx.clip()
     ctx.save()
-    ctx.translate(RANK_LEFT, RANK_TOP + RANK_CAP)
+    ctx.translate(RANK_LEFT, RANK_TOP + corner.cap)
     ctx.scale(squeeze, 1)
     ctx.move_to(-ext.x_bearing, 0)
     ctx.text_path(label)
@@ -78,21 +129,22 @@ def rank(ctx, color_name, n):
     ctx.restore()
 
 
-def corner_suit(ctx, name):
-    if name in ("heart", "diamond"):
+def corner_suit(ctx, name, style=CLASSIC):
+    x, y, size = style.corner.suit
+    if style.colors is None and name in ("heart", "diamond"):
         # A deep flat red: the mark is greyed with the card, and a lighter red would fall
         # under 3 : 1 against the greyed face (the rank keeps its colour on a light rim).
-        suit_path(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2])
+        suit_path(ctx, name, x, y, size)
         rgba(ctx, CORNER_RED)
         ctx.fill()
     else:
-        suit(ctx, name, SMALL_SUIT[0], SMALL_SUIT[1], SMALL_SUIT[2], gloss=False)
+        suit(ctx, name, x, y, size, gloss=False, color=style.color(name), light=style.light)
 
 
-def pip(ctx, name):
-    corner_suit(ctx, name)
+def pip(ctx, name, style=CLASSIC):
+    corner_suit(ctx, name, style)
     x, y, s = BIG_SUIT
-    suit(ctx, name, x, y, s)
+    suit(ctx, name, x, y, s, color=style.color(name), light=style.light, gloss_alpha=style.gloss)
 
 
 def _crown(ctx, cx, cy, w, h, jewel):
@@ -173,7 +225,7 @@ def _cap(ctx, cx, cy, color):
     ctx.fill()
 
 
-def royal(ctx, name, n, x, y, w, h):
+def royal(ctx, name, n, x, y, w, h, style=CLASSIC):
     """A fennec royal (J, Q or K) filling the frame (x, y, w, h)."""
     robe, tint = ROBE[name]
     jewel = RED if name in ("heart", "diamond") else (0.2, 0.45, 0.9)
@@ -253,7 +305,7 @@ def royal(ctx, name, n, x, y, w, h):
     ctx.set_line_width(0.7)
     rgba(ctx, GOLD_DARK)
     ctx.stroke()
-    suit(ctx, name, cx, ey, 9, gloss=False)
+    suit(ctx, name, cx, ey, 9, gloss=False, color=style.color(name), light=style.light)
     # head
     hy = y + h * 0.46
     s = 14
@@ -297,9 +349,9 @@ def royal(ctx, name, n, x, y, w, h):
     ctx.stroke()
 
 
-def picture(ctx, name, n):
-    corner_suit(ctx, name)
-    royal(ctx, name, n, *PICTURE)
+def picture(ctx, name, n, style=CLASSIC):
+    corner_suit(ctx, name, style)
+    royal(ctx, name, n, *PICTURE, style=style)
 
 
 def _lattice(ctx, x, y, w, h, step, color, alpha, lw=0.6):

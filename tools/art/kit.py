@@ -261,7 +261,9 @@ def suit_path(ctx, suit, cx, cy, size):
 SUIT_COLOR = {"spade": INK, "club": INK, "heart": RED, "diamond": RED}
 
 
-def suit(ctx, name, cx, cy, size, color=None, gloss=True, outline=None):
+def suit(ctx, name, cx, cy, size, color=None, gloss=True, outline=None, light=1.35,
+         gloss_alpha=0.35):
+    """A suit mark shaded from `light` times its colour at the top to the colour below."""
     c = color or SUIT_COLOR[name]
     ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
     suit_path(ctx, name, cx, cy, size)
@@ -270,13 +272,13 @@ def suit(ctx, name, cx, cy, size, color=None, gloss=True, outline=None):
         rgba(ctx, outline[0])
         ctx.stroke_preserve()
     ctx.set_source(vgrad(cy - size / 2, cy + size / 2,
-                         [(0, shade(c, 1.35) if c != INK else (0.30, 0.30, 0.33)), (1, c)]))
+                         [(0, shade(c, light) if c != INK else (0.30, 0.30, 0.33)), (1, c)]))
     ctx.fill()
     if gloss:
         ctx.save()
         suit_path(ctx, name, cx, cy, size)
         ctx.clip()
-        ctx.set_source(vgrad(cy - size / 2, cy, [(0, WHITE, 0.35), (1, WHITE, 0.0)]))
+        ctx.set_source(vgrad(cy - size / 2, cy, [(0, WHITE, gloss_alpha), (1, WHITE, 0.0)]))
         ctx.rectangle(cx - size, cy - size / 2, size * 2, size * 0.45)
         ctx.fill()
         ctx.restore()

@@ -256,3 +256,70 @@ def _figure_complete(ctx, w, y):
         cards.whole_card(ctx, x0 + i * 28, y, 0.52, "diamond", 13 - i)
     text(ctx, "King to Ace in one suit: +100 points", w / 2, y + 74, 16, BROWN)
     return y + 84
+
+
+# The keyboard's shortcuts, shown below the rules on a desktop and in a browser: the chords
+# on the left, the short ones on the right.
+KEYS_LEFT = [
+    ([["Ctrl", "Z"], ["Backspace"]], "Undo"),
+    ([["Space"], ["D"]], "Deal a row"),
+    ([["N"]], "New game"),
+    ([["Esc"]], "Back"),
+]
+KEYS_RIGHT = [
+    ([["H"]], "Hint"),
+    ([["P"]], "Pause"),
+    ([["F1"]], "Help"),
+]
+
+
+def key_cap(ctx, label, x, cy, size=15):
+    """A key cap starting at x, centred on cy; returns its right edge."""
+    w = max(30, kit.text_width(ctx, label, size) + 18)
+    h = 30
+    kit.rrect(ctx, x, cy - h / 2 + 2.5, w, h, 6)
+    rgba(ctx, shade(GOLD_DARK, 0.8))
+    ctx.fill()
+    kit.rrect(ctx, x, cy - h / 2, w, h - 1, 6)
+    ctx.set_source(vgrad(cy - h / 2, cy + h / 2, [(0, WHITE), (1, (0.93, 0.90, 0.82))]))
+    ctx.fill_preserve()
+    ctx.set_line_width(1.2)
+    rgba(ctx, GOLD_DARK)
+    ctx.stroke()
+    text(ctx, label, x + w / 2, cy - 1, size, BROWN_DARK)
+    return x + w
+
+
+def keys_of(ctx, choices, x, cy):
+    """Key chords ("Ctrl" + "Z") separated by "or"; returns the right edge."""
+    for i, chord in enumerate(choices):
+        if i:
+            x += 8 + text(ctx, "or", x + 8, cy, 15, BROWN, bold=False, align="left") + 8
+        for k, label in enumerate(chord):
+            if k:
+                x += 4 + text(ctx, "+", x + 4, cy, 16, BROWN_DARK, align="left") + 4
+            x = key_cap(ctx, label, x, cy)
+    return x
+
+
+@sprite("HelpScreen/help_keys")
+def help_keys(ctx, w, h):
+    kit.panel(ctx, 8, 4, w - 16, h - 12, r=24, shadow=False)
+    kit.ribbon(ctx, w / 2, 44, 300, 44, "Keyboard", size=28)
+    top, step = 104, 44
+    for x, what_x, entries in ((44, 290, KEYS_LEFT), (480, 540, KEYS_RIGHT)):
+        for i, (choices, what) in enumerate(entries):
+            y = top + i * step
+            end = keys_of(ctx, choices, x, y)
+            if end + 10 > what_x:
+                raise ValueError("the keys of %s run into their text" % what)
+            text(ctx, what, what_x, y, 18.5, BROWN_DARK, bold=False, align="left")
+    y = top + len(KEYS_LEFT) * step
+    end = keys_of(ctx, [["1"]], 44, y)
+    end += 4 + text(ctx, "...", end + 4, y, 18, BROWN_DARK, align="left") + 4
+    end = keys_of(ctx, [["9"], ["0"]], end, y)
+    paragraph(ctx, "Pick up the run of columns 1 to 10. Press another column's number to "
+              "move it there, or the same number to put it back.", end + 14, y, w - 44 - end - 14,
+              18.5, BROWN_DARK, line_h=24)
+    if y + 48 > h - 12:
+        raise ValueError("the keys run past the picture")

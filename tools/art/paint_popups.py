@@ -115,6 +115,58 @@ for nm, glyph in (("btn_music", widgets.glyph_note), ("btn_sound", widgets.glyph
                                                lambda c, x, y, r: g(c, x, y, r, off=True)))
 
 
+# ---------------------------------------------------------------- options
+pair("Setting/btn_options", "_on", caption_button("Options", "blue", icon=_icon(widgets.glyph_gear)))
+
+
+@sprite("Setting/optionstitle")
+def options_title(ctx, w, h):
+    kit.ribbon(ctx, w / 2, h / 2, w - 70, h - 24, "Options", size=30)
+
+
+for nm, caption in (("fourcolour", "Four-Colour Suits"), ("largeprint", "Large Print"),
+                    ("lefthanded", "Left-Handed"), ("speed", "Animation Speed"),
+                    ("onetap", "One-Tap Move")):
+    sprite("Setting/option_" + nm)(lambda ctx, w, h, c=caption: plaque(ctx, w, h, c))
+
+
+def switch(ctx, w, h, on):
+    """An on/off switch: a pill with its knob at the chosen end and the state spelt out."""
+    m = 3
+    r = (h - 2 * m) / 2
+    kit.soft_shadow(ctx, m, m + 1, w - 2 * m, h - 2 * m, r, spread=2, alpha=0.35, dy=1.5)
+    kit.rrect(ctx, m, m, w - 2 * m, h - 2 * m, r)
+    top, bottom = ((0.42, 0.80, 0.36), (0.13, 0.52, 0.21)) if on else \
+        ((0.93, 0.91, 0.86), (0.74, 0.71, 0.64))
+    ctx.set_source(vgrad(m, h - m, [(0, top), (1, bottom)]))
+    ctx.fill_preserve()
+    ctx.set_line_width(1.6)
+    rgba(ctx, (0.07, 0.33, 0.12) if on else (0.45, 0.42, 0.36))
+    ctx.stroke()
+    kx = w - m - r if on else m + r
+    ctx.arc(kx, h / 2 + 0.5, r - 3, 0, 2 * math.pi)
+    ctx.set_source(vgrad(h / 2 - r, h / 2 + r, [(0, WHITE), (1, (0.88, 0.86, 0.82))]))
+    ctx.fill_preserve()
+    ctx.set_line_width(1.2)
+    rgba(ctx, (0.45, 0.42, 0.36))
+    ctx.stroke()
+    label_x = m + (w - 2 * m - 2 * r) / 2 + (0 if on else 2 * r)
+    if on:
+        text(ctx, "ON", label_x, h / 2, 16, WHITE, outline=(0.05, 0.28, 0.10), outline_w=3)
+    else:
+        text(ctx, "OFF", label_x, h / 2, 16, BROWN_DARK)
+
+
+sprite("Setting/switch_on")(lambda ctx, w, h: switch(ctx, w, h, True))
+sprite("Setting/switch_off")(lambda ctx, w, h: switch(ctx, w, h, False))
+
+for nm, caption in (("normal", "Normal"), ("fast", "Fast"), ("reduced", "Reduced")):
+    surface_sprite("Setting/speed_" + nm)(
+        lambda w, h, c=caption: kit.button(w, h, c, "cream", size=18))
+    surface_sprite("Setting/speed_" + nm + "_chosen")(
+        lambda w, h, c=caption: kit.button(w, h, c, "green", size=18))
+
+
 # ---------------------------------------------------------------- variant choice
 for nm in ("Spade", "Heart", "Club", "Diamond"):
     @sprite("SelectSuitScreen/" + nm)

@@ -2,7 +2,8 @@
 // variant mid-game (a lifted run, a hint, a column of 20 cards, a late game with columns of
 // up to 36 cards), the home page, the help's
 // rules and every pop-up, at 16:9 and 21:9; the table, home, win and help pages also at
-// 20:9 and 4:3.
+// 20:9 and 4:3. The options page, the help's keys and the table with each option that shows
+// at 16:9 and 20:9, the left-handed table from 4:3 to 21:9.
 //   fennick_screenshots OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +12,14 @@
 
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
+#include "data/PlayOptions.h"
 #include "data/PlayerData.h"
+#include "engine/ui/ScrollView.h"
 #include "screens/GameOverPop.h"
 #include "screens/HelpPop.h"
 #include "screens/HomePage.h"
 #include "screens/ModeSelectPop.h"
+#include "screens/OptionsPop.h"
 #include "screens/PausePop.h"
 #include "screens/PromptOnlyKingCanMovePop.h"
 #include "screens/ReStartPop.h"
@@ -319,6 +323,103 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
     return failures;
 }
 
+// Shoots with `shots` on an app at w x h past its first launch (home page, no first-game
+// tip); returns the failures.
+int OnASecondLaunch(const std::string& dir, int w, int h,
+                    const std::function<void(HeadlessApp&, Shooter&)>& shots) {
+    const std::string suffix = "_" + std::to_string(w) + "x" + std::to_string(h);
+    const std::string data = MakeTempDir("fennick-shots");
+    int failures = 0;
+    {
+        HeadlessApp first(At(w, h, data));
+        first.RunSeconds(1);
+        GameRoot::Instance()->DataSave("");
+    }
+    {
+        HeadlessApp app(At(w, h, data));
+        Shooter s{app, dir, suffix};
+        app.RunSeconds(1);
+        PlayerData::Instance().NotFirstGame = true;
+        shots(app, s);
+        failures += s.failures;
+    }
+    fs::remove_all(data);
+    return failures;
+}
+
+// A new game of `mode` (1-3) on the table, its opening deal waited for `seconds`.
+GamePage& NewTable(HeadlessApp& app, int mode, double seconds = 5) {
+    HomePage::Instance()->gameObject()->SetActive(false);
+    GameData::Instance().playMode = mode;
+    GameData::Instance().IsContinue = false;
+    GamePage::Instance()->Show(true);
+    app.RunSeconds(seconds);
+    return *GamePage::Existing();
+}
+
+void EndTable(HeadlessApp& app) {
+    GamePage::DestroyPage();
+    app.RunFrames(2);
+}
+
+// The options page and what the options change that a picture can show.
+void ShootOptions(HeadlessApp& app, Shooter& s) {
+    OptionsPop::Instance()->Show(true);
+    app.RunSeconds(0.5);
+    s.Shot("pop_options");
+    app.Back();
+    app.RunSeconds(0.4);
+
+    HomePage::Instance()->OnHelpRelease(nullptr);
+    app.RunSeconds(0.4);
+    HelpPop::Instance()->OnTipsRelease();
+    if (auto* scroll =
+            app.Find("HelpPop/bg/introductionPanelGo")->GetComponent<engine::ScrollView>()) {
+        scroll->MoveRelative({0, 10000});
+        scroll->MoveRelative(scroll->ConstrainOffset());
+    }
+    app.RunSeconds(0.4);
+    s.Shot("help_keys");
+    app.Back();
+    app.RunSeconds(0.4);
+
+    PlayOptions& options = PlayOptions::Instance();
+    options.FourColourSuits = true;
+    GamePage& p = NewTable(app, 3);
+    PlayALittle(app, p, 24);
+    app.RunSeconds(1.2);
+    s.Shot("table_four_colour");
+    EndTable(app);
+    options.FourColourSuits = false;
+
+    // Large print, on a late game's long columns.
+    options.LargePrint = true;
+    GamePage& q = NewTable(app, 3);
+    PlayALittle(app, q, 24);
+    app.RunSeconds(1.2);
+    LongColumns(app, q);
+    s.Shot("table_large_print");
+    EndTable(app);
+    options.LargePrint = false;
+
+    // Reduced motion: a fifth of a second after a new deal, every card already lies.
+    options.AnimationSpeed = MotionSpeed::Reduced;
+    NewTable(app, 3, 0.2);
+    s.Shot("table_reduced_motion_deal_at_0.2s");
+    EndTable(app);
+    options.AnimationSpeed = MotionSpeed::Normal;
+}
+
+// The left-handed table, mid-game.
+void ShootLeftHanded(HeadlessApp& app, Shooter& s) {
+    PlayOptions::Instance().LeftHanded = true;
+    GamePage& p = NewTable(app, 2);
+    PlayALittle(app, p, 24);
+    app.RunSeconds(1.2);
+    GrowAColumn(app, p, 0);
+    s.Shot("table_left_handed");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -335,5 +436,10 @@ int main(int argc, char** argv) {
     for (const Size s : {Size{1280, 720, true}, Size{2560, 1080, true}, Size{2400, 1080, false},
                          Size{1024, 768, false}})
         failures += ShootAll(argv[1], s.w, s.h, s.everyScreen);
+    for (const Size s : {Size{1280, 720, true}, Size{2400, 1080, true}})
+        failures += OnASecondLaunch(argv[1], s.w, s.h, ShootOptions);
+    for (const Size s : {Size{1024, 768, true}, Size{1280, 720, true}, Size{1600, 720, true},
+                         Size{2400, 1080, true}, Size{2560, 1080, true}})
+        failures += OnASecondLaunch(argv[1], s.w, s.h, ShootLeftHanded);
     return failures == 0 ? 0 : 1;
 }

@@ -150,8 +150,8 @@ void Engine::StopSequences(const Component* owner) {
 void Engine::QueuePointer(PointerEvent e) {
     pointerQueue_.push_back(e);
 }
-void Engine::QueueKey(KeyCode key, bool down) {
-    keyQueue_.emplace_back(key, down);
+void Engine::QueueKey(KeyCode key, bool down, unsigned mods) {
+    keyQueue_.push_back({key, down, mods});
 }
 void Engine::QueueApplicationPause(bool paused) {
     appQueue_.push_back(paused ? 1 : 0);
@@ -231,6 +231,7 @@ double Engine::SecondsUntilDue(double atMost) const {
 void Engine::RunInput() {
     keysDown_.clear();
     keysUp_.clear();
+    chordsDown_.clear();
     while (!appQueue_.empty()) {
         const int kind = appQueue_.front();
         appQueue_.pop_front();
@@ -249,11 +250,13 @@ void Engine::RunInput() {
         }
     }
     while (!keyQueue_.empty()) {
-        auto [key, down] = keyQueue_.front();
+        const KeyEvent k = keyQueue_.front();
         keyQueue_.pop_front();
-        if (down) {
+        const KeyCode key = k.key;
+        if (k.down) {
             keysDown_.insert(key);
             keysHeld_.insert(key);
+            chordsDown_.insert({key, k.mods});
         } else {
             keysUp_.insert(key);
             keysHeld_.erase(key);

@@ -49,6 +49,12 @@ struct EngineConfig {
     bool echoLog = true;
     // How long opening the preference store waits for a lock held by another process.
     int prefsBusyTimeoutMs = 2000;
+    // A keyboard's shortcuts are offered: on a desktop and in a browser, not on a phone.
+#ifdef __ANDROID__
+    bool keyboard = false;
+#else
+    bool keyboard = true;
+#endif
 };
 
 enum class PointerPhase { Down, Move, Up };
@@ -97,7 +103,7 @@ class Engine {
 
     // Input, queued for the next frame's input phase.
     void QueuePointer(PointerEvent e);
-    void QueueKey(KeyCode key, bool down);
+    void QueueKey(KeyCode key, bool down, unsigned mods = NoMods);
     void QueueApplicationPause(bool paused);
     void QueueApplicationQuit();
     void QueueApplicationLowMemory();
@@ -150,6 +156,7 @@ class Engine {
     bool KeyDown(KeyCode k) const { return keysDown_.count(k) > 0; }
     bool KeyUp(KeyCode k) const { return keysUp_.count(k) > 0; }
     bool KeyHeld(KeyCode k) const { return keysHeld_.count(k) > 0; }
+    bool KeyDown(KeyChord c) const { return chordsDown_.count({c.key, c.mods}) > 0; }
 
     // Runs once when the engine ends: singletons of the game register their reset here so
     // that a new engine (the next test) starts clean.
@@ -204,9 +211,15 @@ class Engine {
     Renderer* renderer_ = nullptr;
     PlatformHooks* hooks_ = nullptr;
     std::deque<PointerEvent> pointerQueue_;
-    std::deque<std::pair<KeyCode, bool>> keyQueue_;
+    struct KeyEvent {
+        KeyCode key;
+        bool down;
+        unsigned mods;
+    };
+    std::deque<KeyEvent> keyQueue_;
     std::deque<int> appQueue_;  // 0 resume, 1 pause, 2 quit
     std::set<KeyCode> keysDown_, keysUp_, keysHeld_;
+    std::set<std::pair<KeyCode, unsigned>> chordsDown_;  // this frame's presses and their mods
     std::vector<std::string> urls_;
     std::vector<std::function<void()>> shutdownHooks_;
     bool quitRequested_ = false;

@@ -48,6 +48,12 @@ bool Input::GetKeyUp(KeyCode key) {
 bool Input::GetKey(KeyCode key) {
     return E() && E()->KeyHeld(key);
 }
+bool Input::GetKeyDown(KeyChord chord) {
+    return E() && E()->KeyDown(chord);
+}
+bool Input::keyboard() {
+    return E() && E()->config().keyboard;
+}
 
 std::string Application::persistentDataPath() {
     return E() ? E()->persistentDataPath() : "";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/SdlKeys.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -85,13 +86,12 @@ bool SdlWindow::PollEvents(Engine& engine) {
                 break;
             case SDL_KEYDOWN:
                 if (HandleDisplayKey(ev.key)) break;
-                if (!ev.key.repeat &&
-                    (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK))
-                    engine.QueueKey(KeyCode::Escape, true);
+                if (const auto chord = ChordFromSdl(ev.key.keysym); chord && !ev.key.repeat)
+                    engine.QueueKey(chord->key, true, chord->mods);
                 break;
             case SDL_KEYUP:
-                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
-                    engine.QueueKey(KeyCode::Escape, false);
+                if (const auto chord = ChordFromSdl(ev.key.keysym))
+                    engine.QueueKey(chord->key, false, chord->mods);
                 break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteWindowedSize();
