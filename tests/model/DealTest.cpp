@@ -41,6 +41,11 @@ TEST(Deal, NumbersGiveThePinnedDealsOnEveryPlatform) {
     EXPECT_EQ(Text(stock, 12), "7C 13C 11H 6D 7D 2H 13H 1C 2D 5H 13D 11C");
     ASSERT_TRUE(Deal::StockOf(1, Deal::MaxNumber, stock));
     EXPECT_EQ(Text(stock, 6), "11S 5S 8S 10S 13S 13S");
+    // Deal 2835548 is the first whose shuffle redraws (at its eleventh pick, one draw in
+    // about 40 million): the redraw that keeps every pick unbiased is part of what a number
+    // deals.
+    ASSERT_TRUE(Deal::StockOf(3, 2835548, stock));
+    EXPECT_EQ(Text(stock, 16), "13H 13D 9H 13D 8D 10S 1D 7D 1C 7C 11C 7H 13C 3H 1H 2H");
     EXPECT_EQ(Fingerprint(1, 1000), 13563399813679642965ull);
     EXPECT_EQ(Fingerprint(2, 1000), 7844000038008744501ull);
     EXPECT_EQ(Fingerprint(3, 1000), 13907957064097712085ull);
