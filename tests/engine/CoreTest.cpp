@@ -164,6 +164,19 @@ TEST_F(EngineTest, WaitsResumeInTheFirstFrameTheirTimeHasPassed) {
 // A wait counts from the frame after the one it starts in, whichever phase of that frame
 // starts it: before the sequences (an Update), in them, after them (a tween's end) or
 // between frames.
+// A frame that took long (the app stalled, the device slept) moves the game on by a tenth
+// of a second at most: nothing jumps to its end, and the clock does not count the stall.
+TEST_F(EngineTest, AStalledFrameCountsForATenthOfASecondAtMost) {
+    const double time = Time::time(), real = Time::realtimeSinceStartup();
+    eng().Step(2.0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::time() - time, 0.1, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup() - real, 0.1, 1e-9);
+    eng().Step(-1.0);
+    EXPECT_EQ(Time::deltaTime(), 0.f) << "a clock that ran backwards moves nothing";
+}
+
 TEST_F(EngineTest, AWaitStartedInAnyPhaseOfAFrameEndsAsManyFramesLater) {
     enum class From { BetweenFrames, Update, Sequence, TweenEnd };
     struct Case {
