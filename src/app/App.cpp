@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "app/Scene.h"
 #include "app/Script.h"
+#include "app/Solve.h"
 #include "engine/backend/headless/Headless.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/backend/sdl/WindowLoop.h"
@@ -28,6 +29,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Render.h"
+#include "model/SolverTask.h"
 #include "table/GamePage.h"
 
 namespace fs = std::filesystem;
@@ -133,6 +135,7 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
         std::cout << "fennick-solitaire " << FENNICK_VERSION << "\n";
         return 0;
     }
+    if (opt.solve || !opt.solveBoard.empty()) return RunSolve(opt);
     if (opt.headless && opt.script.empty()) {
         std::cerr << "fennick-solitaire: --headless needs --script FILE (there is no one to play)\n"
                   << UsageText();
@@ -229,6 +232,9 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
         run.host = std::make_unique<HeadlessHost>(e);
     BuildScene(true);
     if (opt.deal) GamePage::RequestDeal(*opt.deal);
+    // Headless, the searches advance with the frames, not with the clock: a script replays
+    // exactly.
+    SolverTask::PreferSlices(opt.headless);
     return -1;
 }
 

@@ -1,8 +1,9 @@
 #include "app/Options.h"
 
 #include <charconv>
-
 #include <cstring>
+
+#include "engine/core/Numbers.h"
 #include "model/Deal.h"
 
 namespace {
@@ -29,7 +30,13 @@ std::string UsageText() {
            "  --fps N          cap the frame rate of the window\n"
            "  --dpi N          the screen's dots per inch (default: the display's, 160 headless)\n"
            "  --version        print the version\n"
-           "  --help           print this text\n";
+           "  --help           print this text\n"
+           "       fennick-solitaire --solve --mode N --deal D [--budget SECONDS]\n"
+           "       fennick-solitaire --solve-board FILE [--budget SECONDS]\n"
+           "  --solve          print whether deal D of variant N (1 one suit, 2 two suits, 3 four\n"
+           "                   suits) can be won, and a winning line, as one JSON object\n"
+           "  --solve-board F  the same for a board in the saved game's text form\n"
+           "  --budget S       how long the solver may take (default 10 seconds)\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -93,6 +100,32 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.deal = static_cast<std::uint32_t>(d);
+        } else if (a == "--solve") {
+            out.solve = true;
+        } else if (a == "--solve-board") {
+            if (!value(out.solveBoard)) return false;
+            if (out.solveBoard.empty()) {
+                error = "--solve-board needs a file";
+                return false;
+            }
+        } else if (a == "--mode") {
+            if (!value(v)) return false;
+            long long m = 0;
+            if (!ParseInt(v, 1, 3, m)) {
+                error = "--mode wants the variant: 1 one suit, 2 two suits, 3 four suits; not " + v;
+                return false;
+            }
+            out.mode = static_cast<int>(m);
+        } else if (a == "--budget") {
+            if (!value(v)) return false;
+            double b = 0;
+            const auto r = engine::FromCharsGeneral(v.data(), v.data() + v.size(), b);
+            // A day at most: the search holds its memory for as long as it runs.
+            if (r.ec != std::errc{} || r.ptr != v.data() + v.size() || !(b > 0) || b > 86400) {
+                error = "--budget wants the solver's seconds, above 0 and at most 86400, not " + v;
+                return false;
+            }
+            out.budget = b;
         } else if (a == "--dpi") {
             if (!value(v)) return false;
             long long d = 0;
@@ -113,6 +146,18 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             error = "unknown option " + a;
             return false;
         }
+    }
+    if (out.solve && !out.solveBoard.empty()) {
+        error = "--solve and --solve-board solve one thing each; give one of them";
+        return false;
+    }
+    if (out.solve && (out.mode == 0 || !out.deal)) {
+        error = "--solve needs --mode N and --deal D";
+        return false;
+    }
+    if (!out.solve && out.solveBoard.empty() && out.mode != 0) {
+        error = "--mode goes with --solve";
+        return false;
     }
     return true;
 }

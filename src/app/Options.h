@@ -17,6 +17,11 @@ struct Options {
     float dpi = 0;  // 0: the display's, or 160 when it reports none (always 160 headless)
     bool version = false;
     bool help = false;
+    // --solve (the deal --mode/--deal) or --solve-board FILE: print the solver's answer.
+    bool solve = false;
+    std::string solveBoard;
+    int mode = 0;        // --mode: the variant, 1 to 3
+    double budget = 10;  // --budget: the solver's seconds
 };
 
 // False with `error` set for an option it does not know or a value it cannot read.

@@ -19,6 +19,8 @@ class CommonSetting {
     bool IsShowFacebookTip = false;
     bool IsFacebookLogined = false;
     bool NotNeedRestoreFromOldVersion = false;
+    // New games deal a deal the solver proved winnable (the variant chooser's switch).
+    bool WinnableDeal = false;
 
     // The stored record, loaded at first use; a fresh one when none can be read.
     static CommonSetting& Instance();
@@ -41,5 +43,6 @@ class CommonSetting {
         v("IsShowFacebookTip", s.IsShowFacebookTip);
         v("IsFacebookLogined", s.IsFacebookLogined);
         v("NotNeedRestoreFromOldVersion", s.NotNeedRestoreFromOldVersion);
+        v("WinnableDeal", s.WinnableDeal);
     }
 };

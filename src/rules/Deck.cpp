@@ -2,12 +2,14 @@
 #include <optional>
 
 #include "data/Board.h"
+#include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/SavedGameCheck.h"
 #include "device/Assert.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "model/Deal.h"
+#include "rules/WinnableDeals.h"
 #include "shell/Res.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
@@ -30,10 +32,16 @@ void GamePage::RequestDeal(std::uint32_t number) {
     RequestedDeal() = number;
 }
 
-std::uint32_t GamePage::NextDealNumber() {
+std::uint32_t GamePage::NextDealNumber(bool* unproven) {
+    if (unproven) *unproven = false;
     if (const auto requested = RequestedDeal()) {
         RequestedDeal().reset();
         return *requested;
+    }
+    if (CommonSetting::Instance().WinnableDeal) {
+        if (auto proven = WinnableDeals::Instance().Take(GameData::Instance().playMode))
+            return proven->number;
+        if (unproven) *unproven = true;
     }
     return Deal::NumberFromBits(engine::Random::Bits());
 }
@@ -42,7 +50,9 @@ void GamePage::InitCards() {
     GameData& data = GameData::Instance();
     data.Intial();
     data.PokerCardsListForRestart.clear();
-    data.dealNumber = static_cast<int>(NextDealNumber());
+    bool unproven = false;
+    data.dealNumber = static_cast<int>(NextDealNumber(&unproven));
+    if (unproven) ShowNotice("No winnable deal was found in time: this deal is random.", 4);
     SetMaskShown(maskForDealCard, true);
     InitialCards();
     WashCards();
@@ -62,16 +72,16 @@ PokerCard* GamePage::MakeCard(Suit suit, int number) {
 void GamePage::BindCard(PokerCard* card) {
     engine::ObjRef<GamePage> self(this);
     card->OnCardBackPressAction = [self](PokerCard* c) {
-        if (auto* p = self.Get()) p->ClickCardBackToOpen(c);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->ClickCardBackToOpen(c);
     };
     card->OnCardSelectedAction = [self](PokerCard* c) {
-        if (auto* p = self.Get()) p->OnPlayerSelected(c);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnPlayerSelected(c);
     };
     card->OnCardReleaseAction = [self](PokerCard* c) {
-        if (auto* p = self.Get()) p->OnPlayerRelease(c);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnPlayerRelease(c);
     };
     card->OnCardDoubleClickAction = [self](PokerCard* c) {
-        if (auto* p = self.Get()) p->OnPlayerDoubleClick(c);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnPlayerDoubleClick(c);
     };
 }
 

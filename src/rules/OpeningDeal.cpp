@@ -19,6 +19,9 @@ void GamePage::IntialGame() {
     // columns' spacing does not fit the new deal.
     StopAllSequences();
     winPending = false;
+    // A line being played or watched ends with the game it was played in.
+    StopAutoPlay();
+    watch.reset();
     for (int c = 0; c < Board::Columns; ++c)
         ResetCardSpace(c);
     GameData& data = GameData::Instance();
@@ -85,7 +88,11 @@ void GamePage::GameUpdate() {
             SetMaskShown(maskForDealCard, false);
         }
     }
-    if (data.state == GameState::Playing) AdvanceClock(dt);
+    if (data.state == GameState::Playing) {
+        AdvanceClock(dt);
+        AutoPlayUpdate();
+        FinishUpdate();
+    }
 }
 
 void GamePage::DealCards() {

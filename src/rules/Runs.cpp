@@ -97,12 +97,18 @@ engine::Sequence GamePage::Wait(float waitTime) {
     co_await engine::Wait(PlayOptions::MotionTime(waitTime));
     winPending = false;
     RefreshDealMask();
+    // A watched winning line records no win: the lost game comes back instead.
+    if (watch) {
+        EndWatching();
+        co_return;
+    }
     if (screenHooks().showWin) screenHooks().showWin();
 }
 
 bool GamePage::CheckGameOver() {
+    // A line being played wins; a position on its way with no hint left is no loss.
     if (MoveCanCollect != Board::NoColumn || !washedCardsList.empty() ||
-        CollectionCardsList_1.size() >= Board::Cards)
+        CollectionCardsList_1.size() >= Board::Cards || autoPlay.active)
         return false;
     OperateHint();
     if (!HintObjList.empty()) return false;

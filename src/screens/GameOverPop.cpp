@@ -2,16 +2,35 @@
 
 #include "data/GameData.h"
 #include "engine/core/Math.h"
+#include "model/SolverTask.h"
 #include "screens/ModeSelectPop.h"
 #include "screens/ScreenParts.h"
+#include "shell/ButtonEle.h"
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
+#include "shell/Res.h"
 #include "shell/ScreenSingleton.h"
 #include "table/GamePage.h"
 
 using engine::GameObject;
 
 engine::ObjRef<GameOverPop> GameOverPop::_instance;
+
+namespace {
+
+// A second or two on a phone's thread; the node budget makes the answer the same on every
+// machine.
+SolveLimits DealLimits() {
+    SolveLimits limits;
+    limits.nodes = 300000;
+    limits.seconds = 2;
+    return limits;
+}
+
+}  // namespace
+
+GameOverPop::GameOverPop() = default;
+GameOverPop::~GameOverPop() = default;
 
 GameOverPop* GameOverPop::Instance() {
     return ScreenSingleton(_instance, "GameOverPop", GameRoot::POP);
@@ -48,6 +67,67 @@ void GameOverPop::Initialize() {
                                std::string(c.sprite) + "_on", on(c.handler));
     }
     Extension::AddUISprite(b, "loseGirlSprite", "GameOver", "girl_losegame", 2, {260, -13});
+    // Between the question and the first choice.
+    winnableLabel = Extension::AddTTLabel(b, "winnableLabel", Res::Arial(), 19, {-95, 32}, 3);
+    if (winnableLabel) {
+        winnableLabel->color = {0.36f, 0.22f, 0.1f, 1};
+        winnableLabel->gameObject()->SetActive(false);
+    }
+    btnWatch = ScreenParts::AddButton(b, "btnWatch", 3, {92, 32}, "GameOver", "btn_watch",
+                                      "btn_watch_on", on(&GameOverPop::OnWatchRelease));
+    if (btnWatch) btnWatch->gameObject()->SetActive(false);
+}
+
+void GameOverPop::AskAboutDeal() {
+    const auto& deal = GameData::Instance().PokerCardsListForRestart;
+    if (answer_ != Answer::None && deal == askedDeal_) return;
+    askedDeal_ = deal;
+    line_.clear();
+    BoardModel start;
+    if (!GamePage::DealtModel(start)) {
+        answer_ = Answer::None;
+        return;
+    }
+    if (!task_) task_ = std::make_unique<SolverTask>();
+    task_->Start(start, DealLimits());
+    answer_ = Answer::Looking;
+}
+
+void GameOverPop::ShowAnswer() {
+    const char* text = nullptr;
+    switch (answer_) {
+        case Answer::None:
+            break;
+        case Answer::Looking:
+            text = "Could this deal be won? Looking...";
+            break;
+        case Answer::Winnable:
+            text = "This deal could be won from its start.";
+            break;
+        case Answer::NotWinnable:
+            text = "This deal could not be won from its start.";
+            break;
+        case Answer::Unknown:
+            text = "Whether this deal could be won was not found in time.";
+            break;
+    }
+    const bool watchable = answer_ == Answer::Winnable && !line_.empty();
+    if (winnableLabel) {
+        winnableLabel->gameObject()->SetActive(text != nullptr);
+        if (text) winnableLabel->SetText(text);
+        // Left of the watch button when there is one.
+        winnableLabel->gameObject()->localPosition.x = watchable ? -150 : -95;
+    }
+    if (btnWatch) btnWatch->gameObject()->SetActive(watchable);
+}
+
+void GameOverPop::OnWatchRelease(GameObject*) {
+    if (answer_ != Answer::Winnable || line_.empty()) return;
+    GamePage* page = GamePage::Existing();
+    if (!page) return;
+    ScreenParts::ReactivateGamePage();
+    Close();
+    page->WatchWinningLine(line_);
 }
 
 void GameOverPop::Show(bool autoClose) {
@@ -56,6 +136,8 @@ void GameOverPop::Show(bool autoClose) {
     if (Panel) Panel->sortingOrder = 2;
     GameData::Instance().IsContinue = false;
     if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("lost");
+    AskAboutDeal();
+    ShowAnswer();
 }
 
 void GameOverPop::OnContinueAndTryUndosRelease(GameObject*) {
@@ -88,6 +170,16 @@ void GameOverPop::GameOverAction() {
 }
 
 void GameOverPop::Update() {
+    if (answer_ == Answer::Looking && task_) {
+        task_->Tick();
+        if (auto r = task_->Take()) {
+            answer_ = r->verdict == Verdict::Winnable      ? Answer::Winnable
+                      : r->verdict == Verdict::NotWinnable ? Answer::NotWinnable
+                                                           : Answer::Unknown;
+            line_ = std::move(r->line);
+            ShowAnswer();
+        }
+    }
     if (_backPending) {
         _backPending = false;
         OnContinueAndTryUndosRelease(nullptr);

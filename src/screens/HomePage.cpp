@@ -9,6 +9,7 @@
 #include "effects/ShakeEff.h"
 #include "engine/platform/Application.h"
 #include "engine/tween/Tween.h"
+#include "rules/WinnableDeals.h"
 #include "screens/HelpPop.h"
 #include "screens/ModeSelectPop.h"
 #include "screens/MoregamePop.h"
@@ -327,4 +328,7 @@ void HomePage::Update() {
     GameRoot* root = GameRoot::Instance();
     if (root && root->CurLayer() == GameRoot::UI && CurPage() == this && Pop::TakeBackKey())
         QuitPop::Instance()->Show(true);
+    // Deals for the "Winnable deal" switch are proved while the player is here.
+    if (CurPage() == this && CommonSetting::Instance().WinnableDeal)
+        WinnableDeals::Instance().Prove();
 }

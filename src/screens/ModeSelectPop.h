@@ -15,6 +15,12 @@ class ModeSelectPop : public Pop {
     ButtonEle* btnScoreModeStandard = nullptr;  // two suits
     ButtonEle* btnScoreModeVegas = nullptr;     // four suits
     ButtonEle* btnLeftGo = nullptr;             // back
+    ButtonEle* btnWinnableDeal = nullptr;       // the "Winnable deal" switch
+    engine::Label* waitLabel = nullptr;         // while a winnable deal is still sought
+
+    // The longest a chosen variant waits for a deal proved winnable before it deals one at
+    // random (and the table says so).
+    static constexpr float kWaitSeconds = 3;
 
     void Initialize() override;
     void Show(bool autoClose = true) override;
@@ -24,9 +30,15 @@ class ModeSelectPop : public Pop {
     // Starts the new game in the variant now set.
     void OnRightGoRelease(engine::GameObject* go);
     void OnLeftGoRelease(engine::GameObject* go);
+    // Turns the switch over (remembered in the settings).
+    void OnWinnableDealRelease(engine::GameObject* go);
+    void RefreshWinnableDeal();
     void Update() override;
 
   private:
     void Choose(int playMode);
+    void StartGame(int playMode);
+    int waitingMode = 0;  // the variant chosen while its winnable deal is sought; 0: none
+    float waitLeft = 0;
     static engine::ObjRef<ModeSelectPop> _instance;
 };

@@ -3,12 +3,14 @@
 #include "data/GameData.h"
 #include "device/Debugger.h"
 #include "engine/core/Math.h"
+#include "model/Deal.h"
 #include "screens/HomePage.h"
 #include "screens/NewGamePop.h"
 #include "screens/ScreenParts.h"
 #include "screens/SoundSwitches.h"
 #include "shell/Extension.h"
 #include "shell/GameRoot.h"
+#include "shell/Res.h"
 #include "shell/ScreenSingleton.h"
 #include "table/GamePage.h"
 
@@ -43,11 +45,28 @@ void PausePop::Initialize() {
                                       "btn_music", "", on(&PausePop::OnMusicRelease), true);
     btnSound = ScreenParts::AddButton(b, "btnSound", 3, {270, -185 * H / 480}, "Setting",
                                       "btn_sound", "", on(&PausePop::OnSoundRelease), true);
+    // Bottom left, level with the sound switch.
+    dealLabel = Extension::AddTTLabel(b, "dealLabel", Res::Arial(), 22, {-370, -185 * H / 480}, 3,
+                                      engine::Label::Overflow::ResizeFreely,
+                                      engine::Label::Alignment::Left, engine::Pivot::Left);
+    if (dealLabel) dealLabel->color = {1, 0.96f, 0.8f, 1};
+}
+
+std::string PausePop::DealText() {
+    const GameData& game = GameData::Instance();
+    static const char* const kVariants[] = {"One suit", "Two suits", "Four suits"};
+    if (!Deal::IsNumber(game.dealNumber) || game.playMode < 1 || game.playMode > 3) return "";
+    return std::string(kVariants[game.playMode - 1]) + ", deal " + std::to_string(game.dealNumber);
 }
 
 void PausePop::Show(bool autoClose) {
     Showup(autoClose);
     _backPending = false;
+    if (dealLabel) {
+        const std::string text = DealText();
+        dealLabel->gameObject()->SetActive(!text.empty());
+        dealLabel->SetText(text);
+    }
     ScreenParts::HideGamePage();
     if (autoClose) BtnSoundRefresh();
 }

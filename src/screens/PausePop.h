@@ -1,6 +1,8 @@
 #pragma once
 // The pause pop-up over a hidden table: resume, replay the same deal, a new game in the same
 // variant, save and exit, and the music and sound switches. The back key resumes.
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Widget.h"
@@ -19,11 +21,15 @@ class PausePop : public Pop {
     ButtonEle* btnResume = nullptr;
     ButtonEle* btnSaveAndExit = nullptr;
     ButtonEle* btnSound = nullptr;
+    // The deal's number, so a player can tell others which deal they played.
+    engine::Label* dealLabel = nullptr;
 
     void Initialize() override;
     // Also hides the game page.
     void Show(bool autoClose = true) override;
     void BtnSoundRefresh();
+    // "Two suits, deal 123456789"; empty for a game of unknown number.
+    static std::string DealText();
     // Resume: closes and shows the game page again.
     void CloseComplete();
     void OnQuitRelease(engine::GameObject* go);

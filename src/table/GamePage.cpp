@@ -173,19 +173,19 @@ void GamePage::Initialize() {
     bgDoubleClickButton->Initialize("GameScreen", "bg_green", 0, {0, 0});
     engine::ObjRef<GamePage> self(this);
     bgDoubleClickButton->OnBgDoubleClick = [self](engine::SpriteWidget* s) {
-        if (auto* p = self.Get()) p->OnBgDoubleClick(s);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDoubleClick(s);
     };
     bgDoubleClickButton->OnClick = [self](Vec3 pos) {
-        if (auto* p = self.Get()) p->OnBgClick(pos);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgClick(pos);
     };
     bgDoubleClickButton->OnBgDragStart = [self](Vec3 pos) {
-        if (auto* p = self.Get()) p->OnBgDragStart(pos);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDragStart(pos);
     };
     bgDoubleClickButton->OnBgDrag = [self](Vec3 delta) {
-        if (auto* p = self.Get()) p->OnBgDrag(delta);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDrag(delta);
     };
     bgDoubleClickButton->OnBgDragEnd = [self] {
-        if (auto* p = self.Get()) p->OnBgDragEnd();
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnBgDragEnd();
     };
     if (bgDoubleClickButton->DoubleClickSprite)
         bgDoubleClickButton->DoubleClickSprite->color =
@@ -325,10 +325,11 @@ void GamePage::BuildButtons() {
     };
     btnPopStep = make("btnPopStep", "btn_operateCancel", "btn_operateCancel_on",
                       /*silent=*/true, [self](GameObject* go) {
-                          if (auto* p = self.Get()) p->OnPopStepRelease(go);
+                          if (auto* p = self.Get(); p && !p->PlayerInputBlocked())
+                              p->OnPopStepRelease(go);
                       });
     btnHint = make("btnHint", "btn_hint", "btn_hint_on", /*silent=*/true, [self](GameObject* go) {
-        if (auto* p = self.Get()) p->OnHintRelease(go);
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnHintRelease(go);
     });
     btnPause = make("btnPause", "btn_pause", "btn_pause_on",
                     /*silent=*/false, [self](GameObject* go) {
@@ -369,12 +370,38 @@ void GamePage::BuildPlaceholders() {
         b->Initialize(1, {ColumnPoint(c).x, ColumnPoint(c).y}, slot, nullptr, "");
         b->IsPlaySound = false;
         b->OnRelease = [self](GameObject* g) {
-            if (auto* p = self.Get()) p->OnCardAreaRelease(g);
+            if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnCardAreaRelease(g);
         };
         dealcardbgground[static_cast<std::size_t>(c)] = b;
     }
     cardCollectionFirst = Extension::AddUISprite(GameContainerGo, "cardCollectionFirst", slot, 1,
                                                  {fourthEndPos.x, fourthEndPos.y});
+    // Over the emptied stock's place, left of the foundation: shown only once the stock is
+    // empty. Under the input blocker, so it waits for every step to end as the cards do.
+    GameObject* finish = Extension::AddGo(GameContainerGo, "btnFinish");
+    btnFinish = finish->AddComponent<ButtonEle>();
+    btnFinish->Initialize(Board::LiftRaise - 10, {FinishPoint().x, FinishPoint().y},
+                          Res::SpriteGet("GameScreen", "btn_finish"),
+                          Res::SpriteGet("GameScreen", "btn_finish_on"), "");
+    btnFinish->OnRelease = [self](GameObject* go) {
+        if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->OnFinishRelease(go);
+    };
+    finish->SetActive(false);
+    BuildNotice();
+}
+
+void GamePage::BuildNotice() {
+    // Above the cards in flight and the hint's dimmer; it takes no touch.
+    noticeLabel =
+        Extension::AddTTLabel(gameContainer->gameObject(), "notice", Res::Arial(), 22, {0, -40},
+                              Board::RemovalFlight + 60, engine::Label::Overflow::ResizeFreely,
+                              engine::Label::Alignment::Center, engine::Pivot::Center);
+    if (!noticeLabel) return;
+    noticeLabel->color = kCounterColor;
+    noticeLabel->SetBold(true);
+    noticeLabel->effect = engine::Label::Effect::Outline;
+    noticeLabel->effectColor = {0.1f, 0.16f, 0.1f, 1};
+    noticeLabel->gameObject()->SetActive(false);
 }
 
 void GamePage::BuildMasks() {
@@ -485,7 +512,13 @@ void GamePage::FollowScreen() {
     PlaceStockAndFoundation();
     if (btnResetBackCards) btnResetBackCards->gameObject()->localPosition = thirdEndPos;
     if (cardCollectionFirst) cardCollectionFirst->gameObject()->localPosition = fourthEndPos;
+    if (btnFinish) btnFinish->gameObject()->localPosition = FinishPoint();
     RefreshAllColumnSite(/*quick=*/true);
+}
+
+engine::Vec3 GamePage::FinishPoint() const {
+    // Towards the middle of the table, on the left-handed table too.
+    return thirdEndPos - Vec3{side * 23, 0, 0};
 }
 
 void GamePage::Update() {
@@ -507,6 +540,12 @@ void GamePage::OnDestroy() {
 
 void GamePage::GameDataSave() {
     CancelSelectedCardList(/*quick=*/true);
+    if (watch) {
+        // A winning line being watched is no game of the player's: the lost one is stored.
+        PutLostGameInRecord();
+        GameData::Instance().Save();
+        return;
+    }
     // A board stored mid-step (a flip not done, a completed run still in its column, a win
     // not recorded) would never be repaired: it is stored as the step leaves it.
     CompletePendingSteps();

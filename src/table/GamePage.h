@@ -1,7 +1,8 @@
 #pragma once
 // The game page: the table and its rules in one class. Members are defined in files by
 // topic: rules/Deck, OpeningDeal, Moves, StockDeal, Runs, Undo, Hint, Score, MoveTargets,
-// and table/ColumnLayout, Gestures and GamePage (building, showing, saving).
+// AutoPlay (solver lines played by the table: Finish, a lost deal's win watched), and
+// table/ColumnLayout, Gestures and GamePage (building, showing, saving).
 //
 // Contract with the screens (home page, pause, win, game-over and king-only pop-ups):
 //   GamePage::Instance()          the page, created and built when missing
@@ -19,16 +20,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/Board.h"
 #include "data/GameTypes.h"
 #include "data/HintObj.h"
+#include "data/PokerCardOptions.h"
 #include "data/StepAction.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Widget.h"
+#include "model/BoardModel.h"
 #include "table/BaseGamePage.h"
 #include "table/GameConfig.h"
 #include "table/PokerCardList_Deal_Para.h"
@@ -36,6 +40,7 @@
 class ButtonEle;
 class DoubleClickButtonEle;
 class PokerCard;
+class SolverTask;
 
 class GamePage : public BaseGamePage {
   public:
@@ -49,6 +54,8 @@ class GamePage : public BaseGamePage {
     };
     static ScreenHooks& screenHooks();
 
+    GamePage();
+    ~GamePage() override;
     static GamePage* Instance();
     static GamePage* Existing();
     static void DestroyPage();
@@ -196,8 +203,9 @@ class GamePage : public BaseGamePage {
     // Deck (rules/Deck.cpp).
     // The next new game deals deal `number` (1 to Deal::MaxNumber) instead of a random one.
     static void RequestDeal(std::uint32_t number);
-    // The number of the next new game's deal: a requested one, else a random one.
-    static std::uint32_t NextDealNumber();
+    // The number of the next new game's deal: a requested one; with the "Winnable deal"
+    // switch on, a proven one (`unproven` set when none was ready); else a random one.
+    static std::uint32_t NextDealNumber(bool* unproven = nullptr);
     // A new shuffled deck in the stock, its order recorded for a replay.
     void InitCards();
     // The variant's 104 cards, unshuffled.
@@ -350,6 +358,29 @@ class GamePage : public BaseGamePage {
     // takes to keep every one of them within the table.
     void KeepEnlargedOnScreen(const CardList& cards);
 
+    // Lines played by the table's own moves (rules/AutoPlay.cpp).
+    // The board as the model sees it; a lifted run counts in its column.
+    BoardModel TableModel() const;
+    // The deal's first board, from the recorded deck order; false without a whole record.
+    static bool DealtModel(BoardModel& out);
+    // "Finish": plays the rest of the game out, shown once the stock is empty, every card is
+    // face up and the solver has found the way.
+    void OnFinishRelease(engine::GameObject* go);
+    // Plays the deal from its start by the winning `line` without a statistic changing,
+    // then lays the lost game out again and reopens the game-over pop-up.
+    void WatchWinningLine(std::vector<ModelStep> line);
+    bool AutoPlaying() const { return autoPlay.active; }
+    bool Watching() const { return watch != nullptr; }
+    // While the table plays a line, the player's touches on it are ignored (pause and the
+    // back key still work, and the line goes on after them).
+    bool PlayerInputBlocked() const { return autoPlay.active && !autoPlay.acting; }
+    // A note over the table for `seconds` (a deal that could not be proved in time).
+    void ShowNotice(const std::string& text, float seconds);
+    ButtonEle* btnFinish = nullptr;
+    engine::Label* noticeLabel = nullptr;
+    // Over the emptied stock's place, its right end short of the foundation's.
+    engine::Vec3 FinishPoint() const;
+
     // Dragging and table gestures (table/Gestures.cpp).
     // A drag from the background picks the lifted run up at the finger.
     void OnBgDragStart(engine::Vec3 localPos);
@@ -368,6 +399,41 @@ class GamePage : public BaseGamePage {
     void OnStockKey();
 
   private:
+    struct AutoPlay {
+        bool active = false;
+        bool acting = false;  // the table's own calls, not the player's
+        std::vector<ModelStep> line;
+        std::size_t next = 0;
+        float beat = 0;  // seconds still to wait before the next step
+    };
+    // Between two steps of a line the table is free this long: enough for the pause button
+    // or the back key to be taken, short enough to play out quickly.
+    static constexpr float kAutoPlayBeat = 0.12f;
+    // The lost game while its winning line is watched: what the record held.
+    struct WatchedGame {
+        std::vector<std::vector<PokerCardOptions>> board;
+        std::vector<StepAction> steps;
+        int score = 0, moves = 0, seconds = 0;
+        std::string clock;
+        double clockTime = 0;
+    };
+    // Each frame while Playing: the next step of a line, the Finish button's solver.
+    void AutoPlayUpdate();
+    void FinishUpdate();
+    void PlayStep(const ModelStep& step);
+    void StopAutoPlay();
+    void EndWatching();
+    // The lost game, kept while its deal's winning line is watched, back into the record.
+    void PutLostGameInRecord();
+    void BuildNotice();
+    engine::Sequence NoticeTimer(float seconds);
+
+    AutoPlay autoPlay;
+    std::unique_ptr<WatchedGame> watch;
+    std::unique_ptr<SolverTask> finishTask;
+    BoardModel::Key finishKey{};  // the board the Finish button's answer is for
+    bool finishAsked = false;     // finishTask runs, or ran, for finishKey
+    std::vector<ModelStep> finishLine;
     // The counters' and round buttons' places for this screen.
     void PlaceCounters();
     void PlaceButtons();

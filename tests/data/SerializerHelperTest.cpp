@@ -27,6 +27,7 @@ const char* const kFreshSettings =
     "  <IsShowFacebookTip>false</IsShowFacebookTip>\n"
     "  <IsFacebookLogined>false</IsFacebookLogined>\n"
     "  <NotNeedRestoreFromOldVersion>false</NotNeedRestoreFromOldVersion>\n"
+    "  <WinnableDeal>false</WinnableDeal>\n"
     "</CommonSetting>\n";
 
 const char* const kFreshPlayer =

@@ -10,6 +10,7 @@
 #include "data/CommonSetting.h"
 #include "data/PlayerData.h"
 #include "engine/audio/Audio.h"
+#include "model/SolverTask.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +58,8 @@ HeadlessApp::HeadlessApp(Options o) {
     cfg.keyboard = o.keyboard;
     engine_ = std::make_unique<engine::Engine>(cfg);
     backend_ = std::make_unique<engine::Headless>(*engine_);
+    // As the headless binary: the game's searches advance with the frames.
+    SolverTask::PreferSlices(true);
     uiRoot_ = BuildScene(o.withGame);
 }
 

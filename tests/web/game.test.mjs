@@ -216,6 +216,35 @@ test('the keyboard: digits move, Space deals, Ctrl+Z undoes, H hints, P pauses a
   }
 });
 
+test('the Winnable deal switch proves deals without threads and the game deals one; its number is in the pause menu', async () => {
+  const p = await openProfile();
+  try {
+    const page = await p.context.newPage();
+    await openGame(page, url, 'seed=7');
+    await clickObject(page, /^HelpPop\/bg\/btnMenu\/_buttonGo$/);
+    await waitForDump(page, (x) => x.page === 'HomePage');
+    await clickObject(page, /^HomePage\/bg\/btnNewGame\/_buttonGo$/);
+    await waitForDump(page, (d) => d.pops.includes('ModeSelectPop'));
+    await clickObject(page, /^ModeSelectPop\/bg\/btnWinnableDeal\/_buttonGo$/);
+    // The browser build has no threads: the proving runs in slices of the frames.
+    await idle(page, 1);
+    await clickObject(page, /^ModeSelectPop\/bg\/btnScoreModeNoScore\/_buttonGo$/);
+    const table = await waitForDump(page, (x) => x.page === 'GamePage');
+    if (table.objects.some((o) => /FirstGameTip|Tip/.test(o.path))) await clickAt(page, 0, 0);
+    const d = await waitForDump(page, (x) => x.game && x.game.state === 'Playing' && !x.game.busy, 15000);
+    assert.ok(d.game.deal > 0, 'a numbered deal');
+    const texts = d.objects.filter((o) => typeof o.text === 'string').map((o) => o.text);
+    assert.ok(!texts.some((t) => t.startsWith('No winnable deal')), 'a proved deal, no word of a random one');
+    await clickObject(page, /^GamePage\/BackContainer\/bg\/btnPause\/_buttonGo$/);
+    const paused = await waitForDump(page, (x) => x.pops.includes('PausePop'));
+    const label = paused.objects.find((o) => o.path === 'PausePop/bg/dealLabel');
+    assert.equal(label && label.text, `One suit, deal ${d.game.deal}`);
+    await shot(page, 'desktop-pause-deal-number');
+  } finally {
+    await p.close();
+  }
+});
+
 test('a won game counts in the statistics', async () => {
   const p = await openProfile();
   try {

@@ -199,6 +199,53 @@ pair("SelectSuitScreen/btn_twosuits", "On", variant_button("Two Suits", "Medium:
 pair("SelectSuitScreen/btn_foursuits", "On", variant_button("Four Suits", "Hard: all four suits", "red"))
 
 
+def winnable_switch(on):
+    """The chooser's "Winnable deal" switch: a cream plaque, its caption, and a toggle
+    that is green with the knob to the right when on, grey with the knob left when off."""
+    def make(w, h):
+        surface, ctx = kit.new_canvas(w, h)
+        fx, fy, fw, fh = kit.button_body(ctx, 3, 3, w - 6, h - 6, "cream", False, lip=4)
+        tw, th = fh * 1.5, fh * 0.62
+        tx, ty = fx + fw - tw - fh * 0.3, fy + (fh - th) / 2
+        size = kit.fit_size(ctx, "Winnable deal", fh * 0.42, tx - fx - fh * 0.5)
+        text(ctx, "Winnable deal", fx + fh * 0.4, fy + fh / 2, size, BROWN_DARK, align="left")
+        kit.rrect(ctx, tx, ty, tw, th, th / 2)
+        track = kit.BUTTON_STYLES["green"] if on else ((0.80, 0.78, 0.74), (0.66, 0.64, 0.60),
+                                                        (0.45, 0.42, 0.38), None)
+        ctx.set_source(vgrad(ty, ty + th, [(0, shade(track[0], 0.92)), (1, track[1])]))
+        ctx.fill_preserve()
+        ctx.set_line_width(1.4)
+        rgba(ctx, track[2])
+        ctx.stroke()
+        r = th / 2 - 2.5
+        kx = tx + tw - th / 2 if on else tx + th / 2
+        ky = ty + th / 2
+        ctx.arc(kx, ky + 1, r, 0, 2 * math.pi)
+        rgba(ctx, (0, 0, 0), 0.22)
+        ctx.fill()
+        ctx.arc(kx, ky, r, 0, 2 * math.pi)
+        ctx.set_source(vgrad(ky - r, ky + r, [(0, WHITE), (1, (0.90, 0.88, 0.84))]))
+        ctx.fill_preserve()
+        ctx.set_line_width(1.2)
+        rgba(ctx, track[2])
+        ctx.stroke()
+        if on:
+            # A tick in the track's free end.
+            cx, cy = tx + th * 0.62, ky
+            ctx.move_to(cx - r * 0.45, cy)
+            ctx.line_to(cx - r * 0.1, cy + r * 0.38)
+            ctx.line_to(cx + r * 0.5, cy - r * 0.4)
+            ctx.set_line_width(2.2)
+            rgba(ctx, WHITE)
+            ctx.stroke()
+        return surface
+    return make
+
+
+surface_sprite("SelectSuitScreen/switch_winnable_off")(winnable_switch(False))
+surface_sprite("SelectSuitScreen/switch_winnable_on")(winnable_switch(True))
+
+
 def back_button(w, h, pressed):
     return kit.round_button(w, "gold", pressed, widgets.glyph_back)
 
@@ -246,6 +293,7 @@ def choice_caption(caption):
     return make
 
 
+pair("GameOver/btn_watch", "_on", caption_button("Watch the win", "green"))
 pair("GameOver/replay", "_on", choice_caption("Replay the same game"))
 pair("GameOver/start", "_on", choice_caption("Start a new game"))
 pair("GameOver/continue", "_on", choice_caption("Continue and try undos"))

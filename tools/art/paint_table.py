@@ -146,6 +146,11 @@ _round("GameScreen/btn_operateCancel", "gold", widgets.glyph_undo)
 _round("GameScreen/btn_hint", "gold", widgets.glyph_hint)
 _round("GameScreen/btn_pause", "gold", widgets.glyph_pause)
 
+# "Finish": shown once the stock is empty and every card is face up.
+for pressed, suffix in ((False, ""), (True, "_on")):
+    surface_sprite("GameScreen/btn_finish" + suffix)(
+        lambda w, h, p=pressed: kit.button(w, h, "Finish", "green", p))
+
 
 @sprite("GameScreen/bg_prompt")
 def bg_prompt(ctx, w, h):

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "data/CommonSetting.h"
@@ -121,6 +122,49 @@ void GrowAColumn(HeadlessApp& app, GamePage& p, int c) {
     p.RefreshWashedCardListCollider();
     p.RefreshColumnInfo(c, true);
     app.RunSeconds(0.5);
+}
+
+// A late game with the stock empty and every card face up, six runs home: the Finish
+// button shows once the solver has found the way.
+void FinishBoard(HeadlessApp& app, GamePage& p) {
+    p.CancelSelectedCardList(true);
+    p.CheckEffectSetFalse();
+    p.ClearLists();
+    p.StepActions->clear();
+    app.RunFrames(1);
+    const char* const columns[] = {"K Q J",   "10 9 8", "7 6 5", "4 3 2 1", "K Q J 10",
+                                   "9 8 7 6", "5 4 3",  "2 1",   "",        ""};
+    for (int c = 0; c < 10; ++c) {
+        std::istringstream in(columns[c]);
+        for (std::string t; in >> t;) {
+            const int rank = t == "K" ? 13 : t == "Q" ? 12 : t == "J" ? 11 : std::stoi(t);
+            PokerCard* card = p.MakeCard(Suit::Spade, rank);
+            card->IsInGamePool = true;
+            card->CardColumn = c;
+            card->CardIndex = static_cast<int>(p.Column(c)->size());
+            card->SetIsBack(false);
+            card->CardBackBoxCollider2D->SetEnabled(false);
+            card->SetCurrentDepth(5 * card->CardIndex + 5);
+            p.Column(c)->push_back(card);
+        }
+    }
+    for (int r = 0; r < 6; ++r)
+        for (int n = 1; n <= 13; ++n) {
+            PokerCard* card = p.MakeCard(Suit::Spade, n);
+            card->SetIsBack(false);
+            card->IsInGamePool = true;
+            card->CardColumn = 11;
+            card->CollectOrNot = true;
+            card->SetCurrentDepth(5 * static_cast<int>(p.CollectionCardsList_1.size()) + 5);
+            card->PlaceAt(p.FoundationSlot(static_cast<int>(p.CollectionCardsList_1.size())));
+            p.CollectionCardsList_1.push_back(card);
+        }
+    p.RefreshWashedCardListCollider();
+    p.RefreshAllColumnMask();
+    p.RefreshAllColumnSite(true);
+    GameData::Instance().state = GameState::Playing;
+    p.SetMaskShown(p.maskForDealCard, false);
+    app.RunSeconds(1);
 }
 
 // Lays the cards out as a late game with long columns: 36, 28 and 22 cards with five face
@@ -244,6 +288,9 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             HomePage::Instance()->gameObject()->SetActive(false);
             GameData::Instance().playMode = mode;
             GameData::Instance().IsContinue = false;
+            // Four suits: a deal the solver wins at once, so that the game-over pop-up shows
+            // its answer and the way to watch it.
+            if (mode == 3) GamePage::RequestDeal(6);
             GamePage::Instance()->Show(true);
             GamePage& p = *GamePage::Existing();
             if (!PlayerData::Instance().NotFirstGame) {
@@ -279,6 +326,10 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
             app.RunSeconds(0.25);
             if (everyScreen) s.Shot("table_" + std::to_string(mode) + "suit_hint");
             app.RunSeconds(1.5);
+            if (mode == 1 && everyScreen) {
+                FinishBoard(app, p);
+                s.Shot("table_finish");
+            }
             auto win = [&] {
                 GameData::Instance().score = 1184;
                 GameData::Instance().playTimeShow = "00:06:52";
@@ -307,7 +358,8 @@ int ShootAll(const std::string& dir, int w, int h, bool everyScreen) {
                 app.Back();
                 app.RunSeconds(0.5);
                 GameOverPop::Instance()->Show(true);
-                app.RunSeconds(0.5);
+                // Long enough for the pop-up to learn whether the deal could be won.
+                app.RunSeconds(6);
                 s.Shot("pop_game_over");
                 GameOverPop::Instance()->OnContinueAndTryUndosRelease(nullptr);
                 app.RunSeconds(0.5);
