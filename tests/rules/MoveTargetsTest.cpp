@@ -230,7 +230,7 @@ TEST_F(TableTest, EquallyNearAcceptingColumnsGoToTheLowerOne) {
         (GamePage::ColumnPoint(2).x + GamePage::ColumnPoint(3).x) / 2;
     card->DragOrNot = true;
     p.SelectedCardTransform.Reset(card->gameObject());
-    p.OnPlayerReleased(0, -1, true);
+    p.OnPlayerReleased(0, -1, {.reselect = true});
     EXPECT_EQ(ColumnText(2), "H10 S9");
 }
 
@@ -275,7 +275,7 @@ TEST_F(TableTest, EveryColumnsBandReachesBothItsEdges) {
                     PokerCard* card = p.SelectedCardsList.front();
                     card->gameObject()->localPosition.x = x;
                     p.SelectedCardTransform.Reset(card->gameObject());
-                    p.OnPlayerReleased(Board::NoColumn, Board::NoColumn, /*reselect=*/false);
+                    p.OnPlayerReleased(Board::NoColumn, Board::NoColumn);
                 } else {
                     p.OnBgClick({x, 0, 0});
                 }

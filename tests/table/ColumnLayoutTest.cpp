@@ -400,7 +400,7 @@ TEST_F(TableTest, AColumnTooLongToReadGivesUpFaceDownRoomFirstThenShrinksItsCard
         page()->SelectedCardColumn = 1;
         page()->RefreshSelected(/*sound=*/false);
         ASSERT_FALSE(page()->SelectedCardsList.empty()) << target;
-        page()->OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false);
+        page()->OnPlayerReleased(Board::NoColumn, target);
         Settle(0.5);
     }
     EXPECT_EQ(Col(1).size(), 16u);

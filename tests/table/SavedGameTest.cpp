@@ -21,7 +21,7 @@ void PlaySome(TableTest& t, GamePage& p, HeadlessApp& app) {
             const HintObj h = p.HintObjList.front();
             p.SelectedCardColumn = h.From;
             p.OnPlayerSelected(p.Column(h.From)->back());
-            p.OnPlayerReleased(-1, h.To, false);
+            p.OnPlayerReleased(-1, h.To);
             app.RunSeconds(1);
         }
     }
