@@ -10,6 +10,11 @@ struct HintCase {
     std::vector<HintObj> hints;
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HintListTest : public TableTest, public ::testing::WithParamInterface<HintCase> {};
 
 }  // namespace

@@ -106,6 +106,11 @@ struct Damage {
     std::function<void(GameData&)> apply;
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const Damage& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class DamagedRecordTest : public TableTest, public ::testing::WithParamInterface<Damage> {};
 
 }  // namespace
