@@ -2,7 +2,9 @@
 // same time budget: the share decided, the share winnable and the time distribution per
 // variant, and the most memory one solve held. Run through bench/solver.
 //   fennick_solver_bench [--deals N] [--budget SECONDS] [--first D] [--list-undecided]
-//                        [benchmark flags, e.g. --benchmark_filter=SolveDeals/3]
+//                        [--list-times] [benchmark flags, e.g. --benchmark_filter=SolveDeals/3]
+// --list-times prints each deal's answer and times, so runs split over cores can be put
+// together.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -24,6 +26,7 @@ int g_deals = 1000;
 double g_budget = 10;
 std::uint32_t g_first = 1;
 bool g_list = false;
+bool g_times = false;
 
 // The CPU time of this thread: on a shared machine the wall clock also counts the time the
 // solver waited for the core.
@@ -59,6 +62,13 @@ void SolveDeals(benchmark::State& state) {
             seconds.push_back(r.seconds);
             cpuSeconds.push_back(ThreadSeconds() - cpu0);
             nodes += r.nodes;
+            if (g_times)
+                std::printf("  deal %u: %s, %.4f s, %.4f s cpu, %llu positions\n", n,
+                            r.verdict == Verdict::Winnable      ? "winnable"
+                            : r.verdict == Verdict::NotWinnable ? "not winnable"
+                                                                : "undecided",
+                            seconds.back(), cpuSeconds.back(),
+                            static_cast<unsigned long long>(r.nodes));
             peak = std::max(peak, r.peakBytes);
             switch (r.verdict) {
                 case Verdict::Winnable: {
@@ -121,6 +131,8 @@ int main(int argc, char** argv) {
             g_budget = std::max(0.001, std::atof(argv[++i]));
         else if (!std::strcmp(argv[i], "--list-undecided"))
             g_list = true;
+        else if (!std::strcmp(argv[i], "--list-times"))
+            g_times = true;
         else if (!std::strcmp(argv[i], "--first") && i + 1 < argc)
             g_first = static_cast<std::uint32_t>(std::max(1, std::atoi(argv[++i])));
         else

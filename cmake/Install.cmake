@@ -10,8 +10,12 @@ set(fennick_share "${CMAKE_INSTALL_DATADIR}/fennick-solitaire")
 set(fennick_out "${CMAKE_BINARY_DIR}/packaging")
 
 install(TARGETS fennick-solitaire RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# The binary looks for this folder at ../share/fennick-solitaire from its own place.
-install(DIRECTORY assets/ DESTINATION "${fennick_share}")
+# The binary looks for this folder at ../share/fennick-solitaire from its own place. Only
+# what the game reads: the packed textures (the source PNGs under assets/Textures are made
+# into them by tools/pack_textures), the sounds, the font and the window's icon.
+install(DIRECTORY assets/Packed assets/Sounds DESTINATION "${fennick_share}")
+install(FILES assets/Fonts/Arial.ttf DESTINATION "${fennick_share}/Fonts")
+install(FILES assets/Icons/128.png DESTINATION "${fennick_share}/Icons")
 
 file(STRINGS tools/asset_names.txt fennick_icon_lines REGEX "^icon [0-9]+$")
 foreach(line ${fennick_icon_lines})

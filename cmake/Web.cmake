@@ -1,5 +1,6 @@
 # The browser build's link and page (scripts/web builds it): fennick-solitaire.js and .wasm,
-# the page from web/, the assets and their list, each text file also gzipped for the server.
+# the page from web/, the assets and their list, each text file and QOI picture also gzipped
+# for the server.
 
 # emscripten's own JavaScript SDL would otherwise stand in for functions our SDL2 lacks and
 # run silently (its Mix_* "cannot find preloaded audio"): with only the libraries named here,

@@ -2,8 +2,8 @@
 // Copies web/page/ and assets/ into OUT and writes OUT/files.json, the list the page works
 // from: every asset with its size (and a picture's head, which holds the size the game
 // reads long before it draws it), the ones the game reads at its start, and the build's
-// version, which index.html and sw.js also get. Text files also get a gzipped twin for the
-// server.
+// version, which index.html and sw.js also get. Text files and QOI pictures also get a
+// gzipped twin for the server.
 import { createHash } from 'node:crypto';
 import {
   copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync,
@@ -26,10 +26,14 @@ function walk(dir) {
 
 // The game reads these whole at start-up, before the page could fetch anything for it.
 const atStart = (path) => path.startsWith('Fonts/') || path === 'Packed/index.txt';
-// Licence texts and the desktop's icons are not the game's to read.
-const shipped = (path) => !path.endsWith('LICENSE-LiberationSans.txt') && !path.startsWith('Icons/');
+// Licence texts and the desktop's icons are not the game's to read, nor the source pictures
+// the packed textures are made from, nor the copies scaled ahead for the desktop's software
+// drawing (a page draws with WebGL).
+const shipped = (path) => !path.endsWith('LICENSE-LiberationSans.txt') && !path.startsWith('Icons/') &&
+  !path.startsWith('Textures/') && !/@\d+x\d+[.]/.test(path);
 
-const compressible = /\.(html|js|mjs|json|wasm|ttf|txt|webmanifest|css)$/;
+// QOI pictures are stored, not compressed: gzipped they are smaller than PNG.
+const compressible = /\.(html|js|mjs|json|wasm|ttf|txt|webmanifest|css|qoi)$/;
 function put(file, bytes) {
   mkdirSync(dirname(file), { recursive: true });
   writeFileSync(file, bytes);

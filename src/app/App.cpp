@@ -152,7 +152,7 @@ std::string FindAssetsFolder(int argc, const char* const* argv, const Options& o
                         OwnBinaryPath(argc > 0 ? argv[0] : nullptr), FENNICK_SOURCE_ASSETS_DIR),
         tried);
     if (assets.empty()) {
-        std::cerr << "fennick-solitaire: the assets folder (with Textures/, Sounds/, Fonts/) was "
+        std::cerr << "fennick-solitaire: the assets folder (with Packed/, Sounds/, Fonts/) was "
                      "not found; looked in:\n";
         for (auto& t : tried)
             std::cerr << "  " << t << "\n";

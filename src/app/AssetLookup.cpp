@@ -16,7 +16,9 @@ std::string FindAssets(const std::vector<fs::path>& candidates, std::vector<std:
     for (const auto& c : candidates) {
         std::error_code ec;
         tried.push_back(c.string());
-        if (!c.empty() && fs::is_directory(c / "Textures", ec))
+        // An installed game has only the packed textures; the source tree has both.
+        if (!c.empty() && (fs::is_regular_file(c / "Packed" / "index.txt", ec) ||
+                           fs::is_directory(c / "Textures", ec)))
             return c.lexically_normal().string();
     }
     return {};

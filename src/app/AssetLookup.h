@@ -1,6 +1,6 @@
 #pragma once
-// Where the binary finds Textures/, Sounds/ and Fonts/: the folder given on the command line
-// (or in FENNICK_ASSETS), else the installed copy beside the binary
+// Where the binary finds Packed/ (or Textures/), Sounds/ and Fonts/: the folder given on the
+// command line (or in FENNICK_ASSETS), else the installed copy beside the binary
 // (<prefix>/bin/../share/fennick-solitaire), else the source tree it was built from.
 #include <filesystem>
 #include <string>

@@ -26,7 +26,7 @@ std::string UsageText() {
            "  --seed N         seed the random generator, so a run can be replayed\n"
            "  --deal D         the next new game deals deal number D (1 to 999999999)\n"
            "  --script FILE    run the automation script FILE, then exit\n"
-           "  --assets DIR     where Textures/, Sounds/ and Fonts/ are (default: found by itself)\n"
+           "  --assets DIR     where Packed/, Sounds/ and Fonts/ are (default: found by itself)\n"
            "  --fps N          cap the frame rate of the window\n"
            "  --dpi N          the screen's dots per inch (default: the display's, 160 headless)\n"
            "  --version        print the version\n"

@@ -8,6 +8,16 @@ namespace {
 
 constexpr std::size_t kKeyBytes = 16;
 
+// OpenSSL 3 looks the cipher up among its providers each time it is named by
+// EVP_aes_128_cbc(), which costs more than a record's whole cipher: it is looked up once.
+const EVP_CIPHER* Aes128Cbc() {
+    static const EVP_CIPHER* const cipher = [] {
+        const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+        return fetched ? fetched : EVP_aes_128_cbc();
+    }();
+    return cipher;
+}
+
 std::optional<Cryptography::Bytes> Run(bool encrypt, std::string_view key,
                                        const Cryptography::Bytes& input, std::string* error) {
     auto fail = [error](const char* why) -> std::optional<Cryptography::Bytes> {
@@ -24,7 +34,7 @@ std::optional<Cryptography::Bytes> Run(bool encrypt, std::string_view key,
                                                                               &EVP_CIPHER_CTX_free);
     if (!ctx) return fail("no cipher context");
     const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, k, k, encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), Aes128Cbc(), nullptr, k, k, encrypt ? 1 : 0) != 1)
         return fail("cipher set-up failed");
 
     Cryptography::Bytes out(input.size() + kKeyBytes);

@@ -72,6 +72,10 @@ void Debugger::Update() {
     }
 }
 
+double Debugger::SecondsUntilUpdateDue() const {
+    return queue_.empty() ? kNever : 0;
+}
+
 void Debugger::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }

@@ -52,6 +52,7 @@ class Debugger : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
     void OnDestroy() override;
 
   private:

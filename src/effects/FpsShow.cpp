@@ -1,5 +1,6 @@
 #include "effects/FpsShow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/Time.h"
@@ -37,6 +38,13 @@ void FpsShow::Update() {
         LastTime = static_cast<float>(engine::Time::realtimeSinceStartup());
     }
     Draw();
+}
+
+double FpsShow::SecondsUntilUpdateDue() const {
+    // It counts the frames drawn; what it shows changes once a second.
+    if (!ShowFps) return kNever;
+    const double since = engine::Time::realtimeSinceStartup() - LastTime;
+    return std::max(0.0, 1 - since);
 }
 
 // The engine has no immediate-mode pass: a label child stands in for it.

@@ -26,6 +26,7 @@ class FpsShow : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
     void OnDestroy() override;
 
   private:

@@ -79,3 +79,8 @@ void FrameEle::Update() {
         uiSprite->sprite = SpriteList[static_cast<std::size_t>(index)];
     spriteFrameDelay = SpriteFrameDelayDefault;
 }
+
+double FrameEle::SecondsUntilUpdateDue() const {
+    if (isComplete || SpriteList.empty()) return kNever;
+    return engine::Time::Until(spriteFrameDelay);
+}

@@ -36,4 +36,5 @@ class FrameEle : public engine::Component {
     void OnReleased();
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

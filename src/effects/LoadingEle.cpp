@@ -16,3 +16,7 @@ void LoadingEle::SetIsLoading(bool value) {
 void LoadingEle::Update() {
     if (_isLoading && loadingGo) loadingGo->localEulerAngles.z += -360 * engine::Time::deltaTime();
 }
+
+double LoadingEle::SecondsUntilUpdateDue() const {
+    return _isLoading && loadingGo ? 0 : kNever;
+}

@@ -13,6 +13,7 @@ class LoadingEle : public engine::Component {
     // Shows and spins the icon, or hides it.
     void SetIsLoading(bool value);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     bool _isLoading = false;

@@ -50,3 +50,8 @@ void NumberEle::Update() {
     ShowCurrent();
     Delay = DelaySet;
 }
+
+double NumberEle::SecondsUntilUpdateDue() const {
+    if (curNumber == tarNumber) return kNever;
+    return engine::Time::Until(Delay > 0 ? Delay : ChangeDelay);
+}

@@ -21,6 +21,7 @@ class NumberEle : public engine::Component {
     // Shows `number` at once, without counting.
     void SetNumber(int number);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     void ShowCurrent();

@@ -39,3 +39,7 @@ void ParticleEle::Update() {
     }
     ElapseTime += dt;
 }
+
+double ParticleEle::SecondsUntilUpdateDue() const {
+    return 0;
+}

@@ -36,4 +36,5 @@ class ParticleEle : public engine::Component {
     // A hidden sprite widget "UISprite" at (pos.x, pos.y) inside the particle's object.
     void Initialize(const engine::SpriteAsset* sprite, engine::Vec3 pos);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

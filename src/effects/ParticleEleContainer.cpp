@@ -104,3 +104,7 @@ void ParticleEleContainer::Update() {
     gameObject()->SetActive(false);
     GameObject::Destroy(gameObject());
 }
+
+double ParticleEleContainer::SecondsUntilUpdateDue() const {
+    return gameObject()->childCount() > 0 ? kNever : 0;
+}

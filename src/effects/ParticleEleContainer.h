@@ -47,4 +47,5 @@ class ParticleEleContainer : public engine::Component {
     engine::Vec3 PickRandomDirection_PassLevel() const;
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

@@ -29,3 +29,7 @@ void ShakeEff::Update() {
     state = -1;
     delay = 0;
 }
+
+double ShakeEff::SecondsUntilUpdateDue() const {
+    return engine::Time::Until(delay);
+}

@@ -14,4 +14,5 @@ class ShakeEff : public engine::Component {
     bool IsRotate = true;
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

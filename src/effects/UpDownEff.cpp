@@ -26,3 +26,7 @@ void UpDownEff::Update() {
             _yShiftDirection = 1;
     }
 }
+
+double UpDownEff::SecondsUntilUpdateDue() const {
+    return 0;
+}

@@ -16,4 +16,5 @@ class UpDownEff : public engine::Component {
     void Intial(engine::Vec2 intialLocalPosition, float ySpeed, float yShiftSet, float yShift,
                 int yShiftDirection);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

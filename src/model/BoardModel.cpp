@@ -68,18 +68,6 @@ int BoardModel::MoveCount(int from, int to) const {
     return MoveCount(from, to, RunStart(from));
 }
 
-int BoardModel::MoveCount(int from, int to, int start) const {
-    if (from == to || from < 0 || to < 0 || from >= Board::Columns || to >= Board::Columns ||
-        Empty(from))
-        return 0;
-    const int length = Size(from) - start;
-    if (Empty(to)) return length;
-    const int wanted = RankOf(Last(to)) - 1;
-    const int top = RankOf(At(from, start)), bottom = RankOf(Last(from));
-    if (wanted > top || wanted < bottom) return 0;
-    return wanted - bottom + 1;
-}
-
 int BoardModel::DoubleTapTarget(int from) const {
     if (from < 0 || from >= Board::Columns || Empty(from)) return -1;
     const Card head = At(from, RunStart(from));
@@ -147,12 +135,10 @@ bool BoardModel::IsLost() const {
 bool BoardModel::Move(int from, int to, ModelStep* step) {
     const int count = MoveCount(from, to);
     if (count == 0) return false;
-    Card moving[Board::Cards];
     // As at the table, only a run put on a card is looked at: a run moved whole onto an
     // empty column was no completed run where it lay.
     const bool ontoCard = !Empty(to);
-    Remove(from, count, moving);
-    Insert(to, moving, count);
+    Shift(from, to, count);
     const bool flip = !Empty(from) && IsDown(Last(from));
     FlipLast(from);
     if (ontoCard && HasCompletedRun(to)) Collect(to);
@@ -229,24 +215,27 @@ inline void HashBytes(const std::uint8_t* p, int n, std::uint64_t& a, std::uint6
 
 }  // namespace
 
-BoardModel::Key BoardModel::PositionKey() const {
-    std::uint64_t a = 0x243F6A8885A308D3ull ^ stockSize_, b = 0x13198A2E03707344ull + stockSize_;
+BoardModel::Key BoardModel::ColumnKey(int column) const {
+    std::uint64_t a = 0x452821E638D01377ull, b = 0xBE5466CF34E90C6Cull;
     if (stockSize_ > 0) {
-        HashBytes(cards_.data(), CardsOnTable(), a, b);
-        HashBytes(begin_.data(), static_cast<int>(begin_.size()), a, b);
-        return {Mix(a), Mix(b)};
+        // While the stock deals a card to each column, columns are told apart by place.
+        a += kMulB * static_cast<std::uint64_t>(column + 1);
+        b ^= kMulA * static_cast<std::uint64_t>(column + 1);
     }
-    std::array<Key, Board::Columns> columns;
-    for (int c = 0; c < Board::Columns; ++c) {
-        std::uint64_t ca = 0x452821E638D01377ull, cb = 0xBE5466CF34E90C6Cull;
-        HashBytes(cards_.data() + begin_[c], Size(c), ca, cb);
-        columns[static_cast<std::size_t>(c)] = {Mix(ca), Mix(cb)};
-    }
-    std::sort(columns.begin(), columns.end(),
-              [](const Key& x, const Key& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    HashBytes(reinterpret_cast<const std::uint8_t*>(columns.data()),
-              static_cast<int>(sizeof(columns)), a, b);
-    return {Mix(a), Mix(b)};
+    HashBytes(cards_.data() + begin_[column], Size(column), a, b);
+    return {Mix(a), Mix(b ^ (b >> 29))};
+}
+
+BoardModel::Key BoardModel::KeyOf(Key sum, int stockSize) {
+    const auto n = static_cast<std::uint64_t>(stockSize);
+    return {Mix(sum.a ^ (0x243F6A8885A308D3ull + n)), Mix(sum.b + (0x13198A2E03707344ull ^ n))};
+}
+
+BoardModel::Key BoardModel::PositionKey() const {
+    Key sum;
+    for (int c = 0; c < Board::Columns; ++c)
+        sum = sum + ColumnKey(c);
+    return KeyOf(sum, stockSize_);
 }
 
 bool BoardModel::operator==(const BoardModel& o) const {
@@ -265,6 +254,28 @@ void BoardModel::Remove(int column, int count, Card* out) {
                  static_cast<std::size_t>(total - end));
     for (int c = column + 1; c <= Board::Columns; ++c)
         begin_[c] = static_cast<std::uint8_t>(begin_[c] - count);
+}
+
+void BoardModel::Shift(int from, int to, int count) {
+    // Only the cards between the two places move aside.
+    Card moving[Board::Cards];
+    const int end = begin_[from + 1];
+    std::memcpy(moving, cards_.data() + (end - count), static_cast<std::size_t>(count));
+    if (from < to) {
+        const int at = begin_[to + 1];
+        std::memmove(cards_.data() + (end - count), cards_.data() + end,
+                     static_cast<std::size_t>(at - end));
+        std::memcpy(cards_.data() + (at - count), moving, static_cast<std::size_t>(count));
+        for (int c = from + 1; c <= to; ++c)
+            begin_[c] = static_cast<std::uint8_t>(begin_[c] - count);
+    } else {
+        const int at = begin_[to + 1];
+        std::memmove(cards_.data() + (at + count), cards_.data() + at,
+                     static_cast<std::size_t>(end - count - at));
+        std::memcpy(cards_.data() + at, moving, static_cast<std::size_t>(count));
+        for (int c = to + 1; c <= from; ++c)
+            begin_[c] = static_cast<std::uint8_t>(begin_[c] + count);
+    }
 }
 
 void BoardModel::Insert(int column, const Card* cards, int count) {

@@ -83,7 +83,17 @@ class BoardModel {
     int MoveCount(int from, int to) const;
     // The same for `from` whose run starts at `runStart` (RunStart(from)), for a caller that
     // asks about many targets.
-    int MoveCount(int from, int to, int runStart) const;
+    int MoveCount(int from, int to, int runStart) const {
+        if (from == to || from < 0 || to < 0 || from >= Board::Columns || to >= Board::Columns ||
+            Empty(from))
+            return 0;
+        const int length = Size(from) - runStart;
+        if (Empty(to)) return length;
+        const int wanted = RankOf(Last(to)) - 1;
+        const int top = RankOf(At(from, runStart)), bottom = RankOf(Last(from));
+        if (wanted > top || wanted < bottom) return 0;
+        return wanted - bottom + 1;
+    }
     // The column a double tap on `from` sends its run to: the first other column ending one
     // rank above the run's top card in its suit; -1 for none.
     int DoubleTapTarget(int from) const;
@@ -113,8 +123,16 @@ class BoardModel {
     struct Key {
         std::uint64_t a = 0, b = 0;
         bool operator==(const Key&) const = default;
+        Key operator+(const Key& o) const { return {a + o.a, b + o.b}; }
+        Key operator-(const Key& o) const { return {a - o.a, b - o.b}; }
     };
     Key PositionKey() const;
+    // The key is made of the columns' own keys (each with its place while the stock holds
+    // cards, without once it is empty) added up, so a caller that knows which columns a
+    // step changed can update a position's key from those alone: PositionKey() is
+    // KeyOf(the sum of every ColumnKey, StockSize()).
+    Key ColumnKey(int column) const;
+    static Key KeyOf(Key columnKeySum, int stockSize);
 
     // The columns as text, for tests and messages: "S9 h4 | ..." (lower case face down).
     std::string Text() const;
@@ -124,6 +142,8 @@ class BoardModel {
   private:
     void Remove(int column, int count, Card* out);
     void Insert(int column, const Card* cards, int count);
+    // Moves the last `count` cards of `from` onto `to`.
+    void Shift(int from, int to, int count);
     void FlipLast(int column);
     // Sends the column's completed run home and turns up the card it uncovers.
     void Collect(int column);

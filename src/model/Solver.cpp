@@ -87,16 +87,30 @@ void ForEachMove(const BoardModel& b, F&& f) {
 // A move that only shifts cards sideways: onto a card of another suit, leaving a face-up
 // card above it that held it just as well, or splitting a run of one suit. The beams leave
 // such moves out (the complete pass does not): they multiply the positions of a level and
-// seldom lead anywhere a better move does not.
+// seldom lead anywhere a better move does not. With `joins`, one that frees a card a
+// third column's run of its suit could then join is kept.
 // (A move onto an empty column never counts as one: taking a run off the card that holds
 // it is how that card is freed.)
-bool Lateral(const BoardModel& b, int from, int to, int k, int runStart) {
+bool Lateral(const BoardModel& b, int from, int to, int k, int runStart, bool joins) {
     if (b.Empty(to) || k == 0) return false;
     const Card x = b.At(from, k);
     if (BoardModel::SuitOf(b.Last(to)) == BoardModel::SuitOf(x)) return false;
     const Card parent = b.At(from, k - 1);
     if (BoardModel::IsDown(parent)) return false;
-    return k > runStart || BoardModel::RankOf(parent) == BoardModel::RankOf(x) + 1;
+    if (k <= runStart && BoardModel::RankOf(parent) != BoardModel::RankOf(x) + 1) return false;
+    if (!joins) return true;
+    // Unless the card it frees can then take a run of its own suit from a third column.
+    const int wanted = BoardModel::RankOf(parent) - 1;
+    for (int c = 0; c < Board::Columns; ++c) {
+        if (c == from || c == to || b.Empty(c)) continue;
+        const int start = b.RunStart(c);
+        const Card top = b.At(c, start), bottom = b.Last(c);
+        if (BoardModel::SuitOf(top) == BoardModel::SuitOf(parent) &&
+            BoardModel::RankOf(top) >= wanted && BoardModel::RankOf(bottom) <= wanted &&
+            !BoardModel::IsDown(top))
+            return false;
+    }
+    return true;
 }
 
 // The runs at the bottom of a column that lie in one descending sequence (each run's top
@@ -228,7 +242,7 @@ class KeySet {
     // is searched again when met again) and `full` is set.
     bool Insert(BoardModel::Key key) {
         if (key.a == 0 && key.b == 0) key.a = 1;
-        if ((used_ + 1) * 4 > slots_.size() * 3 && slots_.size() < maxSlots_) Grow();
+        if ((used_ + 1) * 2 > slots_.size() && slots_.size() < maxSlots_) Grow();
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = key.a & mask;; i = (i + 1) & mask) {
             BoardModel::Key& slot = slots_[i];
@@ -285,7 +299,7 @@ class DepthFirst final : public Solver::Pass {
   public:
     DepthFirst(const BoardModel& start, std::size_t tableBytes) : seen_(tableBytes) {
         stack_.reserve(256);
-        Enter(start, ModelStep{});
+        Enter(start, ModelStep{}, start.PositionKey());
     }
 
     Status Step(std::uint64_t nodes, SolveResult& r) override {
@@ -305,7 +319,17 @@ class DepthFirst final : public Solver::Pass {
                 r.line.push_back(step);
                 return Status::Won;
             }
-            if (Enter(child, step)) ++r.nodes;
+            BoardModel::Key key;
+            if (m.from < 0) {
+                key = child.PositionKey();
+            } else {
+                const auto from = static_cast<std::size_t>(m.from);
+                const auto to = static_cast<std::size_t>(m.to);
+                key = BoardModel::KeyOf(f.keySum - f.columnKey[from] - f.columnKey[to] +
+                                            child.ColumnKey(m.from) + child.ColumnKey(m.to),
+                                        child.StockSize());
+            }
+            if (Enter(child, step, key)) ++r.nodes;
         }
         return Status::Running;
     }
@@ -323,11 +347,14 @@ class DepthFirst final : public Solver::Pass {
         ModelStep via;
         std::array<Move, kMaxMoves> moves;
         std::uint8_t count = 0, next = 0;
+        // The board's column keys and their sum, for its children's keys.
+        std::array<BoardModel::Key, Board::Columns> columnKey;
+        BoardModel::Key keySum;
     };
 
-    // True when the position was new and is now searched.
-    bool Enter(const BoardModel& board, const ModelStep& via) {
-        if (!seen_.Insert(board.PositionKey())) return false;
+    // True when the position (its key `key`) was new and is now searched.
+    bool Enter(const BoardModel& board, const ModelStep& via, BoardModel::Key key) {
+        if (!seen_.Insert(key)) return false;
         if (stack_.size() >= kMaxDepth) {
             cutOff_ = true;
             return false;
@@ -335,15 +362,26 @@ class DepthFirst final : public Solver::Pass {
         Frame& f = stack_.emplace_back();
         f.board = board;
         f.via = via;
-        // Best first by the position each move gives; the deal after every move that
-        // improves on this position, before the others.
+        // Best first by the position each move gives (its worth changes by the two columns
+        // the move changes and the runs home); the deal after every move that improves on
+        // this position, before the others.
+        const Weights& w = kWeights[0];
+        std::array<int, Board::Columns> columnWorth;
+        int here = w.runHome * board.RunsHome();
+        for (int c = 0; c < Board::Columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            here += columnWorth[i] = ColumnWorth(board, c, w);
+            f.keySum = f.keySum + (f.columnKey[i] = board.ColumnKey(c));
+        }
         std::array<int, kMaxMoves> worth;
-        const int here = Evaluate(board, kWeights[0]);
         ForEachMove(board, [&](int from, int to, int, int) {
-            worth[f.count] = Evaluate(
-                After(board, {static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)}),
-                kWeights[0]);
-            f.moves[f.count++] = {static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)};
+            const Move m{static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)};
+            const BoardModel child = After(board, m);
+            worth[f.count] = here + w.runHome * (child.RunsHome() - board.RunsHome()) -
+                             columnWorth[static_cast<std::size_t>(from)] -
+                             columnWorth[static_cast<std::size_t>(to)] +
+                             ColumnWorth(child, from, w) + ColumnWorth(child, to, w);
+            f.moves[f.count++] = m;
         });
         std::array<std::uint8_t, kMaxMoves> order;
         for (int i = 0; i < f.count; ++i)
@@ -378,15 +416,17 @@ class DepthFirst final : public Solver::Pass {
 class Beam final : public Solver::Pass {
   public:
     Beam(const BoardModel& start, int width, std::uint64_t perLevel, std::uint64_t patience,
-         const Weights& weights)
+         const Weights& weights, bool joins, bool shapes)
         : start_(start),
+          joins_(joins),
           width_(width),
           perLevel_(perLevel),
           patience_(patience),
           weights_(weights),
+          shapeCap_(shapes ? std::max(1, width / 8) : width),
           seen_(std::size_t{64} << 20) {
         links_.push_back({0, Move{kRoot, kRoot}});
-        StartLevel({{Evaluate(start, weights_), 0, start}}, /*first=*/true);
+        StartLevel({{Evaluate(start, weights_), 0, start, start.PositionKey(), 0}}, /*first=*/true);
     }
 
     Status Step(std::uint64_t nodes, SolveResult& r) override {
@@ -443,7 +483,20 @@ class Beam final : public Solver::Pass {
         int worth;
         std::uint32_t parent;  // the position the deal was made from
         BoardModel board;      // after the deal
+        BoardModel::Key key;   // the board's
+        std::uint64_t shape;   // its face-down cards: how many in each column
     };
+
+    static std::uint64_t ShapeOf(const BoardModel& b) {
+        std::uint64_t shape = 0;
+        for (int c = 0; c < Board::Columns; ++c) {
+            int down = 0;
+            while (down < b.Size(c) && BoardModel::IsDown(b.At(c, down)))
+                ++down;
+            shape = shape << 6 | static_cast<std::uint64_t>(down);
+        }
+        return shape;
+    }
 
     void StartLevel(std::vector<Candidate> starts, bool first = false) {
         open_ = {};
@@ -459,7 +512,7 @@ class Beam final : public Solver::Pass {
                 id = static_cast<std::uint32_t>(links_.size());
                 links_.push_back({c.parent, Move{-1, -1}});
             }
-            seen_.Insert(c.board.PositionKey());
+            seen_.Insert(c.key);
             boards_.push_back(c.board);
             open_.push({c.worth, order_++, id, {kRoot, kRoot}});
         }
@@ -480,14 +533,20 @@ class Beam final : public Solver::Pass {
         if (board.CanDeal()) {
             const BoardModel dealt = After(board, Move{-1, -1});
             if (dealt.Won()) return Win(id, Move{-1, -1}, r);
-            Offer({Evaluate(dealt, weights_), id, dealt});
+            Offer({Evaluate(dealt, weights_), id, dealt, dealt.PositionKey(), ShapeOf(dealt)});
         }
         // A move changes two columns (a sequence's parking columns end empty again) and
-        // perhaps the runs home: the child's worth is the parent's, changed by those.
+        // perhaps the runs home: the child's worth and key are the parent's, changed by
+        // those.
         std::array<int, Board::Columns> columnWorth;
+        std::array<BoardModel::Key, Board::Columns> columnKey;
+        BoardModel::Key keySum;
         int worth = weights_.runHome * board.RunsHome();
-        for (int c = 0; c < Board::Columns; ++c)
-            worth += columnWorth[static_cast<std::size_t>(c)] = ColumnWorth(board, c, weights_);
+        for (int c = 0; c < Board::Columns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            worth += columnWorth[i] = ColumnWorth(board, c, weights_);
+            keySum = keySum + (columnKey[i] = board.ColumnKey(c));
+        }
         auto consider = [&](const Move m) {
             if (won) return;
             const BoardModel child = After(board, m);
@@ -495,16 +554,19 @@ class Beam final : public Solver::Pass {
                 won = Win(id, m, r);
                 return;
             }
-            if (!seen_.Insert(child.PositionKey())) return;
+            const auto from = static_cast<std::size_t>(m.from), to = static_cast<std::size_t>(m.to);
+            if (!seen_.Insert(BoardModel::KeyOf(keySum - columnKey[from] - columnKey[to] +
+                                                    child.ColumnKey(m.from) + child.ColumnKey(m.to),
+                                                child.StockSize())))
+                return;
             const int childWorth =
                 worth + weights_.runHome * (child.RunsHome() - board.RunsHome()) -
-                columnWorth[static_cast<std::size_t>(m.from)] -
-                columnWorth[static_cast<std::size_t>(m.to)] + ColumnWorth(child, m.from, weights_) +
+                columnWorth[from] - columnWorth[to] + ColumnWorth(child, m.from, weights_) +
                 ColumnWorth(child, m.to, weights_);
             open_.push({childWorth, order_++, id, m});
         };
         ForEachMove(board, [&](int from, int to, int count, int runStart) {
-            if (Lateral(board, from, to, board.Size(from) - count, runStart)) return;
+            if (Lateral(board, from, to, board.Size(from) - count, runStart, joins_)) return;
             consider({static_cast<std::int8_t>(from), static_cast<std::int8_t>(to)});
         });
         ForEachSequenceMove(board, [&](int from, int to, int runs) {
@@ -516,9 +578,22 @@ class Beam final : public Solver::Pass {
 
     // Keeps the `width` best deals of the level, each position once.
     void Offer(Candidate c) {
-        const BoardModel::Key key = c.board.PositionKey();
-        for (const Candidate& k : candidates_)
-            if (k.board.PositionKey() == key) return;
+        // At most shapeCap_ of them with the same cards still face down in each column:
+        // deals that differ only in how the face-up cards lie crowd out the others.
+        int same = 0;
+        Candidate* worstSame = nullptr;
+        for (Candidate& k : candidates_) {
+            if (k.key == c.key) return;
+            if (k.shape == c.shape && (++same, !worstSame || k.worth < worstSame->worth))
+                worstSame = &k;
+        }
+        if (same >= shapeCap_) {
+            if (worstSame->worth < c.worth) {
+                *worstSame = c;
+                improved_ = expanded_;
+            }
+            return;
+        }
         if (static_cast<int>(candidates_.size()) < width_) {
             candidates_.push_back(c);
             improved_ = expanded_;
@@ -546,10 +621,12 @@ class Beam final : public Solver::Pass {
     }
 
     BoardModel start_;
+    bool joins_;
     int width_;
     std::uint64_t perLevel_;
     std::uint64_t patience_;  // 0: none
     Weights weights_;
+    int shapeCap_;
     std::uint64_t improved_ = 0;  // when the level's deals last got better
     std::uint64_t expanded_ = 0;
     std::uint32_t order_ = 0;
@@ -570,12 +647,32 @@ struct PassPlan {
                              // positions in this slot (0: until it ends)
     int weights;
     std::uint64_t patience;  // a level ends once its deals have not improved for this long
+    bool joins = false;      // sideways moves that free a card for a join in suit too
+    bool shapes = false;     // few deals of one shape of face-down cards kept
 };
 constexpr PassPlan kPlan[] = {
-    {2, 2000, 0, 60},       {2, 1500, 1, 750},      {6, 8000, 0, 4000},     {6, 8000, 1, 4000},
-    {0, 20000, 0, 0},       {6, 8000, 2, 4000},     {6, 8000, 3, 4000},     {16, 40000, 0, 20000},
-    {16, 40000, 1, 20000},  {16, 40000, 2, 20000},  {16, 40000, 3, 20000},  {48, 150000, 0, 75000},
-    {48, 150000, 1, 75000}, {48, 150000, 2, 75000}, {48, 150000, 3, 75000}, {0, 0, 0, 0},
+    {2, 2000, 0, 60},
+    {2, 1500, 1, 750},
+    {6, 8000, 0, 4000},
+    {6, 8000, 0, 4000, true},
+    {6, 8000, 1, 4000},
+    {6, 8000, 0, 4000, false, true},
+    {0, 20000, 0, 0},
+    {6, 8000, 2, 4000},
+    {6, 8000, 3, 4000},
+    {16, 40000, 0, 20000},
+    {16, 40000, 0, 20000, false, true},
+    {16, 40000, 1, 20000},
+    {16, 40000, 1, 20000, true, true},
+    {16, 40000, 2, 20000, false, true},
+    {16, 40000, 3, 20000, false, true},
+    {48, 150000, 0, 75000},
+    {48, 150000, 0, 75000, false, true},
+    {48, 150000, 1, 75000},
+    {48, 150000, 1, 75000, true, true},
+    {48, 150000, 2, 75000, false, true},
+    {48, 150000, 3, 75000, false, true},
+    {0, 0, 0, 0},
 };
 
 }  // namespace
@@ -604,7 +701,8 @@ void Solver::StartPass() {
         slotEnd_ = p.perLevel ? result_.nodes + p.perLevel : 0;
     } else {
         current_ = std::make_unique<Beam>(start_, p.width, p.perLevel, p.patience,
-                                          kWeights[static_cast<std::size_t>(p.weights)]);
+                                          kWeights[static_cast<std::size_t>(p.weights)], p.joins,
+                                          p.shapes);
     }
 }
 

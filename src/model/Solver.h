@@ -8,14 +8,16 @@
 // looked at best first (by what the board shows: runs home, cards still face down, cards
 // joined in suit, empty columns), and the stock is dealt from the few best positions that
 // let it be dealt, which start the next level. They find most wins in a few thousand
-// positions. The last pass is complete: a depth-first search over every move (the stock
-// dealt only once no move improves the position), with a transposition table of position
-// keys so every position is searched once (with the stock empty, positions that differ
-// only in which column holds what are one), leaving out only moves that give a position
-// already counted (with the stock empty: a column moved whole onto an empty one, and every
-// empty target after the first). A "not winnable" answer comes only from this pass having
-// searched every position it could reach; no ordering or narrowing of the other passes
-// can give one.
+// positions. Some beams also take sideways moves that free a card for a run of its suit,
+// and some keep few deals with the same face-down cards left in each column, so the
+// deals they go on from differ in what they have turned up. The last pass is complete:
+// a depth-first search over every move (the stock dealt only once no move improves the
+// position), with a transposition table of position keys so every position is searched
+// once (with the stock empty, positions that differ only in which column holds what are
+// one), leaving out only moves that give a position already counted (with the stock
+// empty: a column moved whole onto an empty one, and every empty target after the
+// first). A "not winnable" answer comes only from this pass having searched every
+// position it could reach; no ordering or narrowing of the other passes can give one.
 //
 // The search runs in slices (Run with a node count), so a caller can spread it over frames
 // or hand it to a thread; it owns all its memory and shares nothing.

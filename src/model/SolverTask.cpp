@@ -1,5 +1,7 @@
 #include "model/SolverTask.h"
 
+#include <limits>
+
 bool SolverTask::ThreadsAvailable() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     return false;
@@ -63,6 +65,11 @@ void SolverTask::Tick(std::uint64_t nodes) {
         answer_ = sliced_->Result();
         sliced_.reset();
     }
+}
+
+double SolverTask::SecondsUntilDue() const {
+    if (!busy_) return std::numeric_limits<double>::infinity();
+    return runner_ == Runner::Slices ? 0 : kThreadPoll;
 }
 
 std::optional<SolveResult> SolverTask::Take() {

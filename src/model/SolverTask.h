@@ -42,6 +42,11 @@ class SolverTask {
     // The answer, once, when the search has ended; nothing while it runs or when none runs.
     std::optional<SolveResult> Take();
     bool Busy() const { return busy_; }
+    // How soon the main thread must call Tick and Take again: at once while the search runs
+    // in slices (a sleeping loop would stall it), within kThreadPoll while a thread searches,
+    // never (infinity) when no search runs.
+    double SecondsUntilDue() const;
+    static constexpr double kThreadPoll = 0.05;
     Runner runner() const { return runner_; }
 
     // Positions a slice searches: a few ms on a phone.

@@ -1,4 +1,6 @@
 // Preparing a game when the page is shown, the game-state machine and the opening deal.
+#include <cmath>
+
 #include "data/Board.h"
 #include "data/GameData.h"
 #include "data/PlayOptions.h"
@@ -92,6 +94,18 @@ void GamePage::GameUpdate() {
         AutoPlayUpdate();
         FinishUpdate();
     }
+}
+
+double GamePage::SecondsUntilUpdateDue() const {
+    // A full stock starts its deal; the deal counts down; the clock shows whole seconds.
+    const GameData& data = GameData::Instance();
+    if (washedCardsList.size() == Board::Cards && PlayerData::Instance().NotFirstGame &&
+        data.state != GameState::Start)
+        return 0;
+    if (data.state == GameState::Start) return engine::Time::Until(dealCardTime);
+    if (data.state == GameState::Playing)
+        return engine::Time::Until(std::floor(clockTime) + 1 - clockTime);
+    return kNever;
 }
 
 void GamePage::DealCards() {

@@ -1,5 +1,7 @@
 #include "rules/WinnableDeals.h"
 
+#include <limits>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "model/Deal.h"
@@ -67,6 +69,11 @@ void WinnableDeals::StartNext() {
     limits.nodes = CandidateNodes(mode);
     limits.seconds = 1e9;  // the node budget decides, the same on every machine
     task_->Start(BoardModel::Opening(stock), limits);
+}
+
+double WinnableDeals::SecondsUntilDue() const {
+    if (task_->Busy()) return task_->SecondsUntilDue();
+    return Wanted() ? 0 : std::numeric_limits<double>::infinity();
 }
 
 std::optional<WinnableDeals::Proven> WinnableDeals::Take(int mode) {

@@ -40,6 +40,9 @@ class WinnableDeals {
     std::size_t ReadyCount(int mode) const;
     // Whether Prove() still has work: some variant has fewer than kReady deals.
     bool Wanted() const;
+    // How soon Prove() has work again (infinity when none), so a still screen that proves
+    // wakes for it.
+    double SecondsUntilDue() const;
 
     // The node budget of one candidate of the variant.
     static std::uint64_t CandidateNodes(int mode);

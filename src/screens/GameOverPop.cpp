@@ -1,5 +1,7 @@
 #include "screens/GameOverPop.h"
 
+#include <algorithm>
+
 #include "data/GameData.h"
 #include "engine/core/Math.h"
 #include "model/SolverTask.h"
@@ -186,4 +188,11 @@ void GameOverPop::Update() {
     } else if (ScreenParts::TakeBackKey(this)) {
         _backPending = true;
     }
+}
+
+double GameOverPop::SecondsUntilUpdateDue() const {
+    if (_backPending) return 0;
+    // The answer about the deal is picked up as soon as the search gives it.
+    if (answer_ == Answer::Looking && task_) return std::min(kNever, task_->SecondsUntilDue());
+    return kNever;
 }

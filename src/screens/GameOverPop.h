@@ -33,6 +33,7 @@ class GameOverPop : public Pop {
     // The current variant's winning streak back to 0.
     void GameOverAction();
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // Starts finding out about the deal on the table, unless it is the one already known.

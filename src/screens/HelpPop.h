@@ -45,6 +45,8 @@ class HelpPop : public Pop {
     void OnBackRelease(engine::GameObject* go);
     void OnEmailRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
     // The scroll position marker's thumb, inside the rules picture's right margin.
     engine::SpriteWidget* scrollThumb = nullptr;

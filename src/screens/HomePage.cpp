@@ -320,6 +320,11 @@ void HomePage::OnSettingRelease(GameObject*) {
     SettingPop::Instance()->Show(true);
 }
 
+double HomePage::SecondsUntilUpdateDue() const {
+    if (CurPage() != this || !CommonSetting::Instance().WinnableDeal) return kNever;
+    return std::min(kNever, WinnableDeals::Instance().SecondsUntilDue());
+}
+
 void HomePage::Update() {
     if (static_cast<float>(engine::Screen::height()) != OriginHeigh ||
         static_cast<float>(engine::Screen::width()) != OriginWidth)

@@ -70,6 +70,9 @@ class HomePage : public PageBase {
 
     void Awake() override;
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window, and proves
+    // deals for the "Winnable deal" switch as they want it.
+    double SecondsUntilUpdateDue() const override;
 
   private:
     bool rateMoved_ = false;

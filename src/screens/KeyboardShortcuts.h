@@ -9,4 +9,6 @@
 class KeyboardShortcuts : public engine::Component {
   public:
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 };

@@ -1,5 +1,7 @@
 #include "screens/ModeSelectPop.h"
 
+#include <algorithm>
+
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "engine/core/Math.h"
@@ -130,6 +132,12 @@ void ModeSelectPop::OnLeftGoRelease(GameObject*) {
     if (waitLabel) waitLabel->gameObject()->SetActive(false);
     HomePage::Instance()->Show(true);
     Close();
+}
+
+double ModeSelectPop::SecondsUntilUpdateDue() const {
+    if (!CommonSetting::Instance().WinnableDeal) return kNever;
+    if (waitingMode != 0) return 0;
+    return std::min(kNever, WinnableDeals::Instance().SecondsUntilDue());
 }
 
 void ModeSelectPop::Update() {

@@ -34,6 +34,9 @@ class ModeSelectPop : public Pop {
     void OnWinnableDealRelease(engine::GameObject* go);
     void RefreshWinnableDeal();
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window; with the
+    // "Winnable deal" switch on, it proves deals and counts down its wait for one.
+    double SecondsUntilUpdateDue() const override;
 
   private:
     void Choose(int playMode);

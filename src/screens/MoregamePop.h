@@ -36,6 +36,8 @@ class MoregamePop : public Pop {
     void OnMoregameRelease(engine::GameObject* entry);
     void OnMenuRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     static engine::ObjRef<MoregamePop> _instance;

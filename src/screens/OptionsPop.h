@@ -35,6 +35,8 @@ class OptionsPop : public Pop {
     // Back to the settings.
     void OnBackRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     struct PreviewCard {

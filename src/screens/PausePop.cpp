@@ -129,3 +129,7 @@ void PausePop::Update() {
         _backPending = true;
     }
 }
+
+double PausePop::SecondsUntilUpdateDue() const {
+    return _backPending ? 0 : kNever;
+}

@@ -39,6 +39,7 @@ class PausePop : public Pop {
     void OnMusicRelease(engine::GameObject* go);
     void OnSoundRelease(engine::GameObject* go);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // The table under this pop-up reads the back key itself; acting on the press a frame

@@ -46,3 +46,7 @@ void PromptOnlyKingCanMovePop::Update() {
         _backPending = true;
     }
 }
+
+double PromptOnlyKingCanMovePop::SecondsUntilUpdateDue() const {
+    return _backPending ? 0 : kNever;
+}

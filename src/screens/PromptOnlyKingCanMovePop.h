@@ -21,6 +21,7 @@ class PromptOnlyKingCanMovePop : public Pop {
     void CloseComplete();
     void OnOKRelease(engine::GameObject* go);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // The table under this pop-up reads the back key itself; acting on the press a frame

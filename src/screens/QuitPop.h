@@ -16,6 +16,8 @@ class QuitPop : public Pop {
     void OnExitRelease(engine::GameObject* go);
     void OnCancelRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     static engine::ObjRef<QuitPop> _instance;

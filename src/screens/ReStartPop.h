@@ -30,6 +30,8 @@ class ReStartPop : public Pop {
     void OnOkRelease(engine::GameObject* go);
     void OnCancelRelease(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     static engine::ObjRef<ReStartPop> _instance;

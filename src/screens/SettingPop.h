@@ -38,6 +38,8 @@ class SettingPop : public Pop {
     void OnSelectBgThree(engine::GameObject* go);
     void OnSelectBgFour(engine::GameObject* go);
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     static engine::ObjRef<SettingPop> _instance;

@@ -34,6 +34,10 @@ void StepGirlEle::Update() {
     Replay();
 }
 
+double StepGirlEle::SecondsUntilUpdateDue() const {
+    return engine::Time::Until(twinkTimeDelay);
+}
+
 void StepGirlEle::FrameComplete() {
     --twinkCount;
     if (twinkCount > 0) Replay();

@@ -22,6 +22,7 @@ class StepGirlEle : public engine::Component {
     // The flip-book passed its last picture.
     void FrameComplete();
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     void Replay();

@@ -32,6 +32,8 @@ class WinPop : public PageBase {
     // Destroys the page at once.
     void Close();
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     void RecordWin();

@@ -32,6 +32,8 @@ class BackKeyManager : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
   private:
     static engine::ObjRef<BackKeyManager> init_;

@@ -1,5 +1,7 @@
 #include "shell/GameRoot.h"
 
+#include <algorithm>
+
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/OldDataConfig.h"
@@ -92,6 +94,14 @@ void GameRoot::Update() {
     if (static_cast<float>(engine::Screen::height()) != OriginHeigh ||
         static_cast<float>(engine::Screen::width()) != OriginWidth)
         RefreshWindow();
+}
+
+double GameRoot::SecondsUntilUpdateDue() const {
+    // The countdowns act once below 0; a new window size comes with an event.
+    double due = kNever;
+    if (_busyTimer > 0) due = std::min(due, engine::Time::Until(_busyTimer));
+    if (bgmusicDelayTime > 0) due = std::min(due, engine::Time::Until(bgmusicDelayTime));
+    return due;
 }
 
 void GameRoot::SetCurLayer(const std::string& value) {

@@ -55,6 +55,7 @@ class GameRoot : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
     void OnApplicationQuit() override;

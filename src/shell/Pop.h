@@ -43,6 +43,8 @@ class Pop : public engine::Component {
     bool ShownThisFrame() const;
 
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
     void OnDestroy() override;
 
   protected:

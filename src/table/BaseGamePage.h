@@ -16,6 +16,8 @@ class BaseGamePage : public PageBase {
 
     void Initialize() override;
     void Update() override { GameUpdate(); }
+    // The base's GameUpdate does nothing; the game page says when its own is due.
+    double SecondsUntilUpdateDue() const override { return kNever; }
     void OnDestroy() override;
 
     virtual void IntialGame() {}

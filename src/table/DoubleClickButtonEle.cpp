@@ -73,6 +73,10 @@ void DoubleClickButtonEle::Update() {
     }
 }
 
+double DoubleClickButtonEle::SecondsUntilUpdateDue() const {
+    return clickReady ? engine::Time::Until(delayTime) : kNever;
+}
+
 void DoubleClickButtonEle::OnDragStart() {
     if (!enabled()) return;
     bgDragStart = PointerDesign();

@@ -26,6 +26,7 @@ class DoubleClickButtonEle : public engine::Component {
     void OnBtnClick();
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
     void OnDragStart() override;
     void OnDrag(engine::Vec2 delta) override;
     void OnDragEnd() override;

@@ -205,6 +205,7 @@ class GamePage : public BaseGamePage, public CardTable {
     // The rules' frame step, then the back key (pause, or the first game's tip). First, on a
     // screen of another size than the page was laid out for, FollowScreen.
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
     // Lays the page out for the screen as it is now, as a page built for it would be: what
     // the table is doing ends at once, the game goes on.
     void FollowScreen();

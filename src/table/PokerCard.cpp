@@ -546,3 +546,12 @@ void PokerCard::Update() {
         if (CardBgSprite && CardBgSprite->depth != currentDepth) SetDepth(currentDepth);
     }
 }
+
+double PokerCard::SecondsUntilUpdateDue() const {
+    if ((CardScaleEff && CardScaleEff->enabled()) || isDoScale) return kNever;
+    if (!isClickThisCard && gameObject()->localScale.x != RestScale().x) return 0;
+    if (moveDelay > 0) return engine::Time::Until(moveDelay);
+    if (isSelecting) return kNever;
+    const bool enable = DragAndDropController && !DragAndDropController->enabled() && !CollectOrNot;
+    return enable || (CardBgSprite && CardBgSprite->depth != currentDepth) ? 0 : kNever;
+}

@@ -154,6 +154,7 @@ class PokerCard : public engine::Component {
     void OnDragOut(engine::GameObject*) override {}
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     // The table keeps itself busy while a flight or flip is pending, so it hears of each

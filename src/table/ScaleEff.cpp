@@ -28,3 +28,7 @@ void ScaleEff::Update() {
             state = 1;
     }
 }
+
+double ScaleEff::SecondsUntilUpdateDue() const {
+    return engine::Time::Until(delay);
+}

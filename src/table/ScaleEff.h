@@ -13,4 +13,5 @@ class ScaleEff : public engine::Component {
 
     void Init(float maxScale, float minScale, float speedScale, bool enable);
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

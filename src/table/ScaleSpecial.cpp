@@ -9,3 +9,7 @@ void ScaleSpecial::Update() {
         updateCount = 2;
     }
 }
+
+double ScaleSpecial::SecondsUntilUpdateDue() const {
+    return updateCount < 2 ? 0 : kNever;
+}

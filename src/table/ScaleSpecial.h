@@ -11,4 +11,5 @@ class ScaleSpecial : public engine::Component {
 
     void SetScaleToScale() { updateCount = 0; }
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 };

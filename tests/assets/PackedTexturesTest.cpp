@@ -15,6 +15,7 @@
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/resources/PackIndex.h"
+#include "engine/resources/Resources.h"
 
 namespace fs = std::filesystem;
 using engine::PackIndex;
@@ -52,7 +53,7 @@ class PackedTextures : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PackedTextures, EverySpriteTheListNamesIsPackedAndNothingElse) {
+TEST_F(PackedTextures, EverySpriteIsPackedWhereTheListSaysWithItsSize) {
     engine::PackConfig config;
     std::string error;
     ASSERT_TRUE(config.Read(
@@ -76,8 +77,57 @@ TEST_F(PackedTextures, EverySpriteTheListNamesIsPackedAndNothingElse) {
             EXPECT_EQ(e->tiles[k].height, rows) << picture << kRepack;
     }
     EXPECT_GT(named.size(), 50u) << "the table's sheet lost its cards";
-    for (const auto& [sprite, e] : index.entries())
-        EXPECT_TRUE(named.count(sprite)) << sprite << " is packed but not listed" << kRepack;
+    // Every other sprite in a sheet of its own; every one with its size, which the game
+    // reads from the index alone.
+    std::size_t sprites = 0;
+    for (const auto& folder : fs::directory_iterator(Assets() / "Textures"))
+        for (const std::string& sprite : engine::PackConfig::Expand(
+                 (Assets() / "Textures").string(), folder.path().filename().string() + "/*")) {
+            ++sprites;
+            const PackIndex::Entry* e = index.Find(sprite);
+            ASSERT_TRUE(e) << sprite << " is not packed" << kRepack;
+            if (!named.count(sprite)) {
+                ASSERT_TRUE(e->sheet) << sprite << kRepack;
+                EXPECT_EQ(fs::relative(e->sheet->path, Assets() / PackIndex::kFolder).string(),
+                          sprite + ".qoi")
+                    << kRepack;
+            }
+            int w = 0, h = 0;
+            ASSERT_TRUE(engine::ResourceStore::ReadPngSize(
+                (Assets() / "Textures" / (sprite + ".png")).string(), w, h));
+            EXPECT_EQ(std::make_pair(e->width, e->height), std::make_pair(w, h))
+                << sprite << kRepack;
+        }
+    EXPECT_EQ(index.entries().size(), sprites) << "packed but not a sprite" << kRepack;
+}
+
+TEST_F(PackedTextures, SpritesScaledAheadAreTheirBoxScaledAsTheGameScalesIt) {
+    engine::PackConfig config;
+    std::string error;
+    ASSERT_TRUE(config.Read(
+        (fs::path(FENNICK_ASSET_LIST).parent_path() / "packed_textures.txt").string(), error))
+        << error;
+    ASSERT_FALSE(config.scaled.empty());
+    for (const auto& sc : config.scaled) {
+        SCOPED_TRACE(sc.sprite);
+        const PackIndex::Entry* e = index.Find(sc.sprite);
+        ASSERT_TRUE(e && e->scaled.size() == 1) << kRepack;
+        Surface own = Rgba(Assets() / "Textures" / (sc.sprite + ".png"));
+        Surface ahead = Rgba(e->scaled[0].path);
+        ASSERT_TRUE(own && ahead) << e->scaled[0].path;
+        ASSERT_EQ(std::make_pair(ahead->w, ahead->h),
+                  std::make_pair(e->scaled[0].width, e->scaled[0].height))
+            << kRepack;
+        Surface made(
+            SDL_CreateRGBSurfaceWithFormat(0, ahead->w, ahead->h, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_Rect box{e->boxX, e->boxY, e->boxW, e->boxH};
+        ASSERT_EQ(SDL_SoftStretchLinear(own.get(), &box, made.get(), nullptr), 0);
+        int wrong = 0;
+        for (int y = 0; y < made->h; ++y)
+            for (int x = 0; x < made->w; ++x)
+                wrong += !SamePixel(made.get(), x, y, ahead.get(), x, y);
+        EXPECT_EQ(wrong, 0) << kRepack;
+    }
 }
 
 TEST_F(PackedTextures, SheetsHoldTheVisiblePixelsOfTheirSprites) {

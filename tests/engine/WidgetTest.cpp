@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/EngineTestUtil.h"
+#include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Anchor.h"
 #include "engine/ui/Panel.h"
@@ -236,7 +237,8 @@ TEST(PackedIndex, BadRecordsAndAMissingSheetLeaveSpritesToTheirOwnFiles) {
     w->sprite = red;
     w->SetSize(800, 480);
     SDL_Surface* s = app.backend().Draw().surface();
-    const auto* px = static_cast<const Uint8*>(s->pixels) + (s->h / 2) * s->pitch + (s->w / 2) * 4;
-    EXPECT_EQ(px[0], 255) << "drawn from its own file although its sheet is missing";
-    EXPECT_EQ(px[1], 0);
+    Uint8 r = 0, g = 0, b = 0;
+    PixelRgb(s, s->w / 2, s->h / 2, r, g, b);
+    EXPECT_EQ(r, 255) << "drawn from its own file although its sheet is missing";
+    EXPECT_EQ(g, 0);
 }

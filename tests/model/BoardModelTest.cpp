@@ -2,6 +2,9 @@
 // differential test's job (BoardModelDiffTest); these pin the cases the rules name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "model/ModelText.h"
 
 namespace {
@@ -225,4 +228,75 @@ TEST(BoardModel, ALineIsPlayedStepByStepAndAStepThatDoesNotFitIsRefused) {
     EXPECT_TRUE(b.Play({0, 1, 1, true}));
     EXPECT_EQ(ModelColumn(b, 0), "C4");
     EXPECT_FALSE(b.Play({0, 1, 1, false}));
+}
+
+// The solver updates a position's key from the two columns a move changes, and leans on
+// the key to search each position once: a move must leave every other column's key as it
+// was, and the sum must give the key computed afresh. With the stock empty the columns'
+// order is no part of the position; while it holds cards, it is.
+TEST(BoardModel, APositionsKeyIsItsColumnsKeysAndAMoveChangesOnlyItsTwoColumns) {
+    std::mt19937 rng(23);
+    int moves = 0, emptyStock = 0;
+    for (int mode = 1; mode <= 3; ++mode)
+        for (std::uint32_t deal = 1; deal <= 12; ++deal) {
+            Deal::Order order;
+            Deal::StockOf(mode, deal, order);
+            BoardModel b = BoardModel::Opening(order);
+            for (int step = 0; step < 400 && !b.Won(); ++step) {
+                std::vector<std::pair<int, int>> legal;
+                for (int from = 0; from < 10; ++from)
+                    for (int to = 0; to < 10; ++to)
+                        if (b.MoveCount(from, to) > 0) legal.emplace_back(from, to);
+                BoardModel::Key sum;
+                for (int c = 0; c < 10; ++c)
+                    sum = sum + b.ColumnKey(c);
+                ASSERT_EQ(b.PositionKey(), BoardModel::KeyOf(sum, b.StockSize()));
+                for (const auto& [from, to] : legal) {
+                    BoardModel child = b;
+                    ASSERT_TRUE(child.Move(from, to));
+                    for (int c = 0; c < 10; ++c)
+                        if (c != from && c != to) {
+                            ASSERT_EQ(child.ColumnKey(c), b.ColumnKey(c));
+                        }
+                    ASSERT_EQ(child.PositionKey(),
+                              BoardModel::KeyOf(sum - b.ColumnKey(from) - b.ColumnKey(to) +
+                                                    child.ColumnKey(from) + child.ColumnKey(to),
+                                                child.StockSize()))
+                        << b.Text() << " move " << from << " -> " << to;
+                    ++moves;
+                }
+                // The columns in another order: the same position only once the stock is empty.
+                std::array<int, 10> perm{9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
+                std::shuffle(perm.begin(), perm.end(), rng);
+                BoardModel shuffled;
+                for (int c = 0; c < 10; ++c)
+                    for (int i = 0; i < b.Size(perm[static_cast<std::size_t>(c)]); ++i)
+                        shuffled.Append(c, b.At(perm[static_cast<std::size_t>(c)], i));
+                std::vector<BoardModel::Card> stock;
+                for (int i = 0; i < b.StockSize(); ++i)
+                    stock.push_back(b.StockAt(i));
+                shuffled.SetStock(stock);
+                for (int r = 0; r < b.RunsHome(); ++r)
+                    shuffled.AddRunHome(b.RunHomeSuit(r));
+                bool same = true;
+                for (int c = 0; c < 10; ++c)
+                    same = same && ModelColumn(shuffled, c) == ModelColumn(b, c);
+                if (b.StockSize() == 0) {
+                    ++emptyStock;
+                    EXPECT_EQ(shuffled.PositionKey(), b.PositionKey()) << b.Text();
+                } else if (!same) {
+                    EXPECT_NE(shuffled.PositionKey(), b.PositionKey()) << b.Text();
+                }
+                // On at random: mostly moves, a deal now and then.
+                if (b.CanDeal() && (legal.empty() || rng() % 8 == 0))
+                    b.Deal();
+                else if (!legal.empty()) {
+                    const auto& [from, to] = legal[rng() % legal.size()];
+                    b.Move(from, to);
+                } else
+                    break;
+            }
+        }
+    EXPECT_GT(moves, 10000);
+    EXPECT_GT(emptyStock, 100);
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "data/CommonSetting.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -190,4 +192,42 @@ TEST_F(StartupTest, TheRulesPictureHoldsOnlyWhatIsInViewAndGoesWithTheHelp) {
     EXPECT_FALSE(r.Holds(Res::SpriteGet("HelpScreen", "help_bg")));
     EXPECT_TRUE(r.Holds(Res::SpriteGet("MenuScreen", "bg_homepage")));
     screen.DrawEveryFrame(false);
+}
+
+// The first frame of a first launch (the help) and of a later one (the home page) at
+// 1280x720, a window's first size, draws its full-screen pictures from copies scaled ahead
+// (tools/packed_textures.txt): none of them is decoded at its own size and then scaled when
+// the game starts. (Smaller sprites cost little to scale, and bands are scaled as they come
+// into view.)
+TEST_F(StartupTest, TheFirstFramesAt1280x720DrawTheirFullScreenPicturesScaledAhead) {
+    const std::string dir = MakeTempDir();
+    for (const char* launch : {"first", "later"}) {
+        app_.reset();
+        HeadlessApp::Options o;
+        o.dataDir = dir;
+        app_ = std::make_unique<HeadlessApp>(o);
+        app().backend().DrawEveryFrame(true);
+        app().RunFrames(1);
+        std::set<std::string> missing;
+        int ahead = 0;
+        for (const auto& made : app().backend().canvas()->renderer().copiesMade()) {
+            ahead += made.ahead;
+            const std::filesystem::path p = made.sprite->path;
+            const bool large = made.band < 0 && made.width * made.height >= 1280 * 720 / 3;
+            if (!made.ahead && large)
+                missing.insert("scaled " + p.parent_path().filename().string() + "/" +
+                               made.sprite->name + " " + std::to_string(made.width) + "x" +
+                               std::to_string(made.height));
+        }
+        std::string lines;
+        for (const std::string& m : missing)
+            lines += "\n" + m;
+        EXPECT_TRUE(missing.empty())
+            << launch
+            << " launch: add to tools/packed_textures.txt, then run tools/pack_textures:" << lines;
+        EXPECT_GE(ahead, 1) << launch;
+        app().backend().DrawEveryFrame(false);
+        app().RunSeconds(0.2);
+        app().Quit();
+    }
 }

@@ -74,7 +74,7 @@ test('before the first frame only the first screen is fetched; sound plays after
     const page = await p.context.newPage();
     await openGame(page, url);
     const fetched = await page.evaluate(() => window.fennick.fetchedAssets);
-    assert.ok(fetched.some((f) => f.startsWith('Textures/HelpScreen/')), fetched.join(' '));
+    assert.ok(fetched.some((f) => f.startsWith('Packed/HelpScreen/')), fetched.join(' '));
     assert.ok(!fetched.some((f) => /Packed\/table|GameScreen|MenuScreen\/bg_homepage/.test(f)),
       `nothing of the table or the home page: ${fetched.join(' ')}`);
     const bytes = await page.evaluate(() => {

@@ -1,19 +1,31 @@
-// Packs sprites into sheets and cuts tall pictures into bands, as tools/packed_textures.txt
-// says, from assets/Textures into assets/Packed, with the index the registry reads:
+// Makes what the game draws from, out of the PNGs under assets/Textures, into assets/Packed,
+// as tools/packed_textures.txt says, with the index the registry reads:
 //   fennick_pack_textures ASSETS_DIR CONFIG
+// The listed sheets hold several sprites each; every other sprite gets a sheet of its own,
+// trimmed to its visible box; tall pictures are cut into bands; and the listed sprites are
+// also scaled ahead to the sizes a common screen draws them at. Everything is written as QOI,
+// which decodes several times faster than PNG.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#define QOI_IMPLEMENTATION
+#define QOI_NO_STDIO
+#include <qoi.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/Stretch.h"
 #include "engine/resources/PackIndex.h"
 
 namespace fs = std::filesystem;
@@ -43,10 +55,34 @@ void CopyRect(const SDL_Surface* from, int fx, int fy, int w, int h, SDL_Surface
                     w * 4, static_cast<Uint8*>(to->pixels) + (ty + row) * to->pitch + tx * 4);
 }
 
+// Writes an RGBA32 surface as a QOI file; false (with a message) when it cannot.
+bool SaveQoi(const SDL_Surface* s, const fs::path& path) {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::copy_n(static_cast<const unsigned char*>(s->pixels) + y * s->pitch, s->w * 4,
+                    rgba.data() + static_cast<std::size_t>(y) * s->w * 4);
+    const qoi_desc desc{static_cast<unsigned>(s->w), static_cast<unsigned>(s->h), 4, QOI_SRGB};
+    int size = 0;
+    void* bytes = qoi_encode(rgba.data(), &desc, &size);
+    bool ok = bytes != nullptr;
+    if (ok) {
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(static_cast<const char*>(bytes), size);
+        out.close();
+        ok = static_cast<bool>(out);
+        std::free(bytes);
+    }
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
+    return ok;
+}
+
 constexpr int kBorder = engine::PackIndex::kBorder;
 
-int PackSheet(const fs::path& textures, const fs::path& packed,
-              const engine::PackConfig::Sheet& sheet, std::ostream& index) {
+// Packs `sprites` into the sheet FILE (relative to the packed folder) `width` pixels wide, or
+// as wide as its widest sprite when `width` is 0.
+int PackSheet(const fs::path& textures, const fs::path& packed, const std::string& file, int width,
+              const std::vector<std::string>& sprites, std::ostream& index) {
     struct Piece {
         std::string sprite;
         Surface pixels;
@@ -54,16 +90,18 @@ int PackSheet(const fs::path& textures, const fs::path& packed,
         int x = 0, y = 0;
     };
     std::vector<Piece> pieces;
-    for (const std::string& pattern : sheet.patterns)
-        for (const std::string& sprite : engine::PackConfig::Expand(textures.string(), pattern)) {
-            Surface s = LoadRgba(textures / (sprite + ".png"));
-            if (!s) {
-                std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
-                return 1;
-            }
-            const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
-            pieces.push_back({sprite, std::move(s), box});
+    for (const std::string& sprite : sprites) {
+        Surface s = LoadRgba(textures / (sprite + ".png"));
+        if (!s) {
+            std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+            return 1;
         }
+        const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
+        pieces.push_back({sprite, std::move(s), box});
+    }
+    if (width == 0)
+        for (const Piece& p : pieces)
+            width = std::max(width, p.box.w + 2 * kBorder);
     // Shelves, tallest pieces first; names break ties so the sheet never depends on the
     // order of the folder listing.
     std::vector<Piece*> order;
@@ -76,12 +114,12 @@ int PackSheet(const fs::path& textures, const fs::path& packed,
     // Each piece has a ring of its own round it.
     int x = kBorder, y = kBorder, shelf = 0;
     for (Piece* p : order) {
-        if (p->box.w + 2 * kBorder > sheet.width) {
+        if (p->box.w + 2 * kBorder > width) {
             std::fprintf(stderr, "%s is wider than the sheet %s\n", p->sprite.c_str(),
-                         sheet.name.c_str());
+                         file.c_str());
             return 1;
         }
-        if (x + p->box.w + kBorder > sheet.width) {
+        if (x + p->box.w + kBorder > width) {
             x = kBorder;
             y += shelf + 2 * kBorder;
             shelf = 0;
@@ -92,31 +130,27 @@ int PackSheet(const fs::path& textures, const fs::path& packed,
         shelf = std::max(shelf, p->box.h);
     }
     const int height = (y + shelf + kBorder + 3) / 4 * 4;
-    Surface out = Blank(sheet.width, height);
-    const std::string file = sheet.name + ".png";
-    index << "sheet\t" << file << '\t' << sheet.width << '\t' << height << '\n';
+    Surface out = Blank(width, height);
+    index << "sheet\t" << file << '\t' << width << '\t' << height << '\n';
     for (const Piece& p : pieces) {
         // The ring holds what a texture of the sprite alone would give when read past the
         // box: clear pixels, or its edge pixels repeated where the box meets the edge.
         const SDL_Surface* from = p.pixels.get();
-        for (int dy = -kBorder; dy < p.box.h + kBorder; ++dy)
-            for (int dx = -kBorder; dx < p.box.w + kBorder; ++dx) {
-                const int sx = std::clamp(p.box.x + dx, 0, from->w - 1);
-                const int sy = std::clamp(p.box.y + dy, 0, from->h - 1);
-                std::copy_n(
-                    static_cast<const Uint8*>(from->pixels) + sy * from->pitch + sx * 4, 4,
-                    static_cast<Uint8*>(out->pixels) + (p.y + dy) * out->pitch + (p.x + dx) * 4);
-            }
+        if (p.box.w > 0)
+            for (int dy = -kBorder; dy < p.box.h + kBorder; ++dy)
+                for (int dx = -kBorder; dx < p.box.w + kBorder; ++dx) {
+                    const int sx = std::clamp(p.box.x + dx, 0, from->w - 1);
+                    const int sy = std::clamp(p.box.y + dy, 0, from->h - 1);
+                    std::copy_n(static_cast<const Uint8*>(from->pixels) + sy * from->pitch + sx * 4,
+                                4,
+                                static_cast<Uint8*>(out->pixels) + (p.y + dy) * out->pitch +
+                                    (p.x + dx) * 4);
+                }
         index << "sprite\t" << p.sprite << '\t' << file << '\t' << p.x << '\t' << p.y << '\t'
               << p.box.x << '\t' << p.box.y << '\t' << p.box.w << '\t' << p.box.h << '\t'
-              << (p.box.opaque ? 1 : 0) << '\n';
+              << (p.box.opaque ? 1 : 0) << '\t' << from->w << '\t' << from->h << '\n';
     }
-    if (IMG_SavePNG(out.get(), (packed / file).c_str()) != 0) {
-        std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), IMG_GetError());
-        return 1;
-    }
-    std::printf("%s: %zu sprites, %d x %d\n", file.c_str(), pieces.size(), sheet.width, height);
-    return 0;
+    return SaveQoi(out.get(), packed / file) ? 0 : 1;
 }
 
 int CutTiles(const fs::path& textures, const fs::path& packed, const std::string& sprite, int rows,
@@ -128,7 +162,7 @@ int CutTiles(const fs::path& textures, const fs::path& packed, const std::string
     }
     const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
     index << "picture\t" << sprite << '\t' << box.x << '\t' << box.y << '\t' << box.w << '\t'
-          << box.h << '\t' << (box.opaque ? 1 : 0) << '\n';
+          << box.h << '\t' << (box.opaque ? 1 : 0) << '\t' << s->w << '\t' << s->h << '\n';
     const std::string stem = sprite.substr(sprite.find('/') + 1);
     int k = 0;
     for (int y = 0; y < s->h; y += rows, ++k) {
@@ -137,15 +171,73 @@ int CutTiles(const fs::path& textures, const fs::path& packed, const std::string
         const int top = std::max(0, y - 1), bottom = std::min(s->h, y + h + 1);
         Surface band = Blank(s->w, bottom - top);
         CopyRect(s.get(), 0, top, s->w, bottom - top, band.get(), 0, 0);
-        const std::string file = stem + "." + std::to_string(k) + ".png";
-        if (IMG_SavePNG(band.get(), (packed / file).c_str()) != 0) {
-            std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), IMG_GetError());
-            return 1;
-        }
+        const std::string file = stem + "." + std::to_string(k) + ".qoi";
+        if (!SaveQoi(band.get(), packed / file)) return 1;
         index << "tile\t" << file << '\t' << y << '\t' << h << '\t' << (y - top) << '\n';
     }
     std::printf("%s: %d bands of %d rows\n", sprite.c_str(), k, rows);
     return 0;
+}
+
+// The sprite's visible box scaled to w x h (the size of the copy the game draws at some
+// screen), exactly as the software renderer scales it; a picture in bands is scaled band by
+// band of the result, as the renderer keeps it.
+int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::string& sprite, int w,
+               int h, bool inBands, std::ostream& index) {
+    Surface s = LoadRgba(textures / (sprite + ".png"));
+    if (!s) {
+        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+        return 1;
+    }
+    const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
+    if (box.w == 0) {
+        std::fprintf(stderr, "%s shows nothing to scale\n", sprite.c_str());
+        return 1;
+    }
+    const std::string stem = sprite + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (!inBands) {
+        Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+        SDL_Rect from{box.x, box.y, box.w, box.h};
+        if (!out || SDL_SoftStretchLinear(s.get(), &from, out.get(), nullptr) != 0) {
+            std::fprintf(stderr, "cannot scale %s to %dx%d\n", sprite.c_str(), w, h);
+            return 1;
+        }
+        if (!SaveQoi(out.get(), packed / (stem + ".qoi"))) return 1;
+        index << "scaled\t" << sprite << '\t' << stem << ".qoi\t" << w << '\t' << h << '\n';
+        return 0;
+    }
+    const SDL_Surface* pixels = s.get();
+    auto row = [&](int y) {
+        return static_cast<const std::uint8_t*>(pixels->pixels) + (box.y + y) * pixels->pitch +
+               box.x * 4;
+    };
+    const int rows = engine::SdlRenderer::kScaledBandRows;
+    for (int r0 = 0, k = 0; r0 < h; r0 += rows, ++k) {
+        const int n = std::min(rows, h - r0);
+        Surface out(SDL_CreateRGBSurfaceWithFormat(0, w, n, 32, SDL_PIXELFORMAT_RGBA32));
+        if (!out) return 1;
+        engine::StretchLinearRows(row, box.w, box.h, static_cast<std::uint8_t*>(out->pixels),
+                                  out->pitch, w, h, r0, n);
+        const std::string file = stem + "." + std::to_string(k) + ".qoi";
+        if (!SaveQoi(out.get(), packed / file)) return 1;
+        index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\t' << k
+              << '\n';
+    }
+    return 0;
+}
+
+// Every sprite under `textures`, "Folder/name", sorted.
+std::vector<std::string> AllSprites(const fs::path& textures) {
+    std::vector<std::string> out;
+    std::vector<fs::path> folders;
+    for (const auto& f : fs::directory_iterator(textures))
+        if (f.is_directory()) folders.push_back(f.path());
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& folder : folders)
+        for (const std::string& s :
+             engine::PackConfig::Expand(textures.string(), folder.filename().string() + "/*"))
+            out.push_back(s);
+    return out;
 }
 
 }  // namespace
@@ -168,10 +260,38 @@ int main(int argc, char** argv) {
     fs::create_directories(packed);
     std::ostringstream index;
     index << "# Made by tools/pack_textures from tools/packed_textures.txt; do not edit.\n";
-    for (const auto& sheet : config.sheets)
-        if (PackSheet(textures, packed, sheet, index) != 0) return 1;
+    std::set<std::string> placed;
+    for (const auto& sheet : config.sheets) {
+        std::vector<std::string> sprites;
+        for (const std::string& pattern : sheet.patterns)
+            for (const std::string& sprite :
+                 engine::PackConfig::Expand(textures.string(), pattern)) {
+                sprites.push_back(sprite);
+                placed.insert(sprite);
+            }
+        if (PackSheet(textures, packed, sheet.name + ".qoi", sheet.width, sprites, index) != 0)
+            return 1;
+        std::printf("%s: %zu sprites\n", sheet.name.c_str(), sprites.size());
+    }
     for (const auto& [sprite, rows] : config.tiles)
+        placed.insert(sprite);
+    int alone = 0;
+    for (const std::string& sprite : AllSprites(textures)) {
+        if (placed.count(sprite)) continue;
+        if (PackSheet(textures, packed, sprite + ".qoi", 0, {sprite}, index) != 0) return 1;
+        ++alone;
+    }
+    std::printf("%d sprites in sheets of their own\n", alone);
+    std::set<std::string> banded;
+    for (const auto& [sprite, rows] : config.tiles) {
         if (CutTiles(textures, packed, sprite, rows, index) != 0) return 1;
+        banded.insert(sprite);
+    }
+    for (const auto& sc : config.scaled)
+        if (ScaleAhead(textures, packed, sc.sprite, sc.width, sc.height,
+                       banded.count(sc.sprite) > 0, index) != 0)
+            return 1;
+    std::printf("%zu copies scaled ahead\n", config.scaled.size());
     std::ofstream(packed / engine::PackIndex::kFile, std::ios::binary) << index.str();
     return 0;
 }

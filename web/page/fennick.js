@@ -133,7 +133,7 @@
   function holdTheRecords(start) {
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request(LOCK, { ifAvailable: true }, (lock) => {
-        if (!lock) return refuseSecondTab();
+        if (!lock) return waitForTheRecords(start);
         start();
         return new Promise(() => {}); // held until the page goes away
       }).catch(() => start());
@@ -150,6 +150,18 @@
       channel.onmessage = (e) => { if (e.data === 'who') channel.postMessage('here'); };
       start();
     }, 300);
+  }
+
+  // A page on its way out (a reload, a page the browser discarded) lets go of the lock a
+  // moment after the new one first asks: only a lock still held after that is another tab.
+  function waitForTheRecords(start) {
+    const giveUp = new AbortController();
+    const timer = setTimeout(() => giveUp.abort(), 2000);
+    navigator.locks.request(LOCK, { signal: giveUp.signal }, () => {
+      clearTimeout(timer);
+      start();
+      return new Promise(() => {});
+    }).catch((e) => (e && e.name === 'AbortError' ? refuseSecondTab() : start()));
   }
 
   function refuseSecondTab() {

@@ -17,7 +17,6 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr double kMaxFrameTime = 0.1;  // a stalled frame never jumps the game further
 constexpr double kWaitEpsilon = 1e-6;  // sums of 1/60 s steps land within this of the mark
 }  // namespace
 
@@ -168,8 +167,8 @@ void Engine::OpenURL(const std::string& url) {
     if (hooks_) hooks_->OpenURL(url);
 }
 
-void Engine::Step(double unscaledDt) {
-    unscaledDt = std::clamp(unscaledDt, 0.0, kMaxFrameTime);
+void Engine::Step(double unscaledDt, double atMost) {
+    unscaledDt = std::clamp(unscaledDt, 0.0, std::max(atMost, kLongestStep));
     ++frameCount;
     unscaledDeltaTime = static_cast<float>(unscaledDt);
     deltaTime = static_cast<float>(unscaledDt * timeScale);
@@ -209,6 +208,11 @@ double Engine::SecondsUntilDue(double atMost) const {
     for (const Component* c : pendingStart_)
         if (c->isActiveAndEnabled()) return 0;
     double due = std::min(atMost, tweens_->SecondsUntilDue(timeScale));
+    for (const Component* c : components_)
+        if (c && c->started_ && c->isActiveAndEnabled()) {
+            due = std::min(due, c->SecondsUntilUpdateDue());
+            if (due <= 0) return 0;
+        }
     for (const SeqRecord& r : sequences_) {
         if (!r.h || !r.owner || r.ownerAlive.expired()) continue;
         const GameObject* go = r.owner->gameObject();
@@ -438,7 +442,8 @@ void Engine::RunDestroys() {
 }
 
 void Engine::Draw(bool whole) {
-    std::vector<DrawCommand> list = BuildDrawList(*this);
+    std::vector<DrawCommand>& list = next_;
+    BuildDrawList(*this, list);
     const int w = screenWidth(), h = screenHeight();
     whole = whole || fullFrameRequested_ || w != drawnWidth_ || h != drawnHeight_;
     if (!whole && SameDrawing(list, drawn_)) return;
@@ -450,7 +455,7 @@ void Engine::Draw(bool whole) {
         renderer_->RenderAreas(list, w, h, areas);
     }
     lastDrawCost_ = CountDrawCost(list);
-    drawn_ = std::move(list);
+    std::swap(drawn_, next_);
     drawnWidth_ = w;
     drawnHeight_ = h;
     fullFrameRequested_ = false;

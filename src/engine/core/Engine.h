@@ -41,7 +41,7 @@ class UICamera;
 
 struct EngineConfig {
     std::string dataDir;     // holds prefs.sqlite3; persistent-data path is dataDir/files
-    std::string assetsDir;   // Textures/, Sounds/, Fonts/
+    std::string assetsDir;   // Packed/ (or Textures/), Sounds/, Fonts/
     int screenWidth = 1280;  // pixels
     int screenHeight = 720;
     float dpi = 160;  // dots per inch; 160 is one pixel per density-independent pixel
@@ -82,8 +82,11 @@ class Engine {
     // The engine being run; null when none exists.
     static Engine* Current();
 
-    // Runs one frame of `unscaledDt` seconds (clamped to 0.1).
-    void Step(double unscaledDt);
+    // Runs one frame of `unscaledDt` seconds, clamped to `atMost`: a stalled frame never
+    // jumps the game further than a tenth of a second, but a loop that slept because nothing
+    // was due (SecondsUntilDue) steps over all of its sleep at once.
+    static constexpr double kLongestStep = 0.1;
+    void Step(double unscaledDt, double atMost = kLongestStep);
     bool drawNextFrame = false;  // draw phase runs only when this is set (or a renderer
                                  // is attached with alwaysDraw)
     bool alwaysDraw = false;
@@ -95,10 +98,10 @@ class Engine {
     // Whether the last Step drew, and what the picture of the last drawn frame cost.
     bool drewLastStep() const { return drewLastStep_; }
     const DrawCost& lastDrawCost() const { return lastDrawCost_; }
-    // How long from now the next Step has anything to do that is known in advance: 0 while
-    // something moves (a tween runs, the last frame drew, a component waits for its Start),
-    // the time until the next sequence wakes, otherwise `atMost`. Updates that count down
-    // by themselves are not seen: a caller waits at most as long as their timing allows.
+    // How long from now the next Step has anything to do: 0 while something moves (a tween
+    // runs, the last frame drew, a component waits for its Start, input is queued), else the
+    // time until the next sequence wakes or the next Update acts by itself
+    // (Component::SecondsUntilUpdateDue), at most `atMost`.
     double SecondsUntilDue(double atMost) const;
 
     // Input, queued for the next frame's input phase.
@@ -226,6 +229,7 @@ class Engine {
     bool fullFrameRequested_ = false;
     bool drewLastStep_ = false;
     std::vector<DrawCommand> drawn_;            // the picture on the screen
+    std::vector<DrawCommand> next_;             // the one being made (its memory reused)
     std::set<const SpriteAsset*> goneSprites_;  // shown by widgets destroyed this frame
     int drawnWidth_ = 0, drawnHeight_ = 0;
     DrawCost lastDrawCost_;

@@ -38,6 +38,13 @@ double Time::realtimeSinceStartup() {
 std::uint64_t Time::frameCount() {
     return E() ? E()->frameCount : 0;
 }
+double Time::Until(double scaledSeconds) {
+    if (scaledSeconds <= 0) return 0;
+    const float scale = timeScale();
+    // A tenth of a millisecond past it: a countdown stepped by exactly its wait (in float
+    // frame times) is then surely past zero, as "< 0" and "> 0" tests want.
+    return scale > 0 ? scaledSeconds / scale + 1e-4 : Component::kNever;
+}
 
 bool Input::GetKeyDown(KeyCode key) {
     return E() && E()->KeyDown(key);

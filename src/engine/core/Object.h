@@ -168,6 +168,13 @@ class Component {
     virtual void Awake() {}
     virtual void Start() {}
     virtual void Update() {}
+    // Unscaled seconds from now until Update next does something by itself, that no input,
+    // tween or sequence brings about (a countdown running out, a clock reaching its next
+    // second); 0 while it changes something every frame; kNever when it waits for nothing.
+    // A still window sleeps until the soonest of these, so every Update that acts as time
+    // passes says when (tests/engine/IdleDueTest.cpp looks for the pairs).
+    virtual double SecondsUntilUpdateDue() const { return kNever; }
+    static constexpr double kNever = 1e30;
     virtual void OnDestroy() {}
     // Application notices, delivered to every component of active objects.
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -185,6 +192,11 @@ class Component {
     virtual void OnDragEnd() {}
     // Sent to the pressed object when a dragging touch leaves its collider.
     virtual void OnDragOut(GameObject* /*dragged*/) {}
+
+    // What the drawing walk looks for on every object, without a cast each: the component
+    // as a widget or as a panel, or null.
+    virtual class Widget* AsWidget() { return nullptr; }
+    virtual const class Panel* AsPanel() const { return nullptr; }
 
     // Runs `seq` as a timed sequence owned by this component; it ends with the component.
     void StartSequence(Sequence seq);

@@ -14,6 +14,9 @@ class Time {
     static double time();                  // scaled seconds since start-up
     static double realtimeSinceStartup();  // unscaled seconds since start-up
     static std::uint64_t frameCount();
+    // Unscaled seconds until a countdown of `scaledSeconds` on deltaTime has run out (a hair
+    // past it): 0 when it has, never while time stands still.
+    static double Until(double scaledSeconds);
 };
 
 }  // namespace engine

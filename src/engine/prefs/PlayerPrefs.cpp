@@ -685,6 +685,10 @@ void PrefStore::SetString(const std::string& key, const std::string& value) {
                    std::to_string(kMaxValueBytes) + " the store keeps; it is not changed");
         return;
     }
+    // The same value again changes nothing: a save that repeats what is stored writes (and
+    // syncs) nothing.
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) return;
     values_[key] = value;
     dirty_.insert(key);
     deleted_.erase(key);

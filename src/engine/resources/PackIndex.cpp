@@ -14,10 +14,14 @@ namespace {
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> out;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, '\t'))
-        out.push_back(field);
+    std::size_t from = 0;
+    while (from <= line.size()) {
+        const std::size_t tab = std::min(line.find('\t', from), line.size());
+        out.emplace_back(line, from, tab - from);
+        from = tab + 1;
+    }
+    // A line ending in a tab has no empty last field (as reading with getline gives).
+    if (!line.empty() && line.back() == '\t') out.pop_back();
     return out;
 }
 
@@ -65,6 +69,17 @@ bool PackConfig::Read(const std::string& path, std::string& error) {
             if (r.ptr != end || rows < 16 || name.find('/') == std::string::npos)
                 return fail("tiles Folder/name ROWS");
             tiles.emplace_back(name, rows);
+        } else if (verb == "scaled") {
+            const auto last = line.rfind(' ');
+            const std::string name = line.substr(7, last > 7 ? last - 7 : 0);
+            Scaled sc;
+            sc.sprite = name;
+            char x = 0;
+            std::istringstream size(line.substr(last + 1));
+            if (!(size >> sc.width >> x >> sc.height) || x != 'x' || sc.width < 1 ||
+                sc.height < 1 || name.find('/') == std::string::npos)
+                return fail("scaled Folder/name WxH");
+            scaled.push_back(sc);
         } else if (line.find('/') != std::string::npos && !sheets.empty()) {
             sheets.back().patterns.push_back(line);
         } else {
@@ -109,11 +124,12 @@ void PackIndex::Load(const std::string& folder) {
             ok = Ints(f, 2, {&sheet->width, &sheet->height});
             if (ok) sheets_[f[1]] = std::move(sheet);
             picture = nullptr;
-        } else if (f[0] == "sprite" && f.size() == 10) {
+        } else if (f[0] == "sprite" && (f.size() == 10 || f.size() == 12)) {
             Entry e;
             auto sheet = sheets_.find(f[2]);
             ok = sheet != sheets_.end() &&
                  Ints(f, 3, {&e.sheetX, &e.sheetY, &e.boxX, &e.boxY, &e.boxW, &e.boxH, &opaque}) &&
+                 (f.size() == 10 || Ints(f, 10, {&e.width, &e.height})) &&
                  e.sheetX + e.boxW <= sheet->second->width &&
                  e.sheetY + e.boxH <= sheet->second->height;
             if (ok) {
@@ -122,9 +138,10 @@ void PackIndex::Load(const std::string& folder) {
                 entries_[f[1]] = std::move(e);
             }
             picture = nullptr;
-        } else if (f[0] == "picture" && f.size() == 7) {
+        } else if (f[0] == "picture" && (f.size() == 7 || f.size() == 9)) {
             Entry e;
-            ok = Ints(f, 2, {&e.boxX, &e.boxY, &e.boxW, &e.boxH, &opaque});
+            ok = Ints(f, 2, {&e.boxX, &e.boxY, &e.boxW, &e.boxH, &opaque}) &&
+                 (f.size() == 7 || Ints(f, 7, {&e.width, &e.height}));
             e.opaque = opaque != 0;
             picture = ok ? &(entries_[f[1]] = std::move(e)) : nullptr;
         } else if (f[0] == "tile" && f.size() == 5 && picture) {
@@ -134,11 +151,24 @@ void PackIndex::Load(const std::string& folder) {
                 picture->tiles.empty() ? 0 : picture->tiles.back().y + picture->tiles.back().height;
             ok = Ints(f, 2, {&t.y, &t.height, &t.above}) && t.y == next && t.height > 0;
             if (ok) picture->tiles.push_back(std::move(t));
+        } else if (f[0] == "scaled" && (f.size() == 5 || f.size() == 6)) {
+            SpriteCopy c;
+            c.path = (std::filesystem::path(folder) / f[2]).string();
+            auto e = entries_.find(f[1]);
+            ok = e != entries_.end() && Ints(f, 3, {&c.width, &c.height}) && c.width > 0 &&
+                 c.height > 0 && (f.size() == 5 || Ints(f, 5, {&c.band}));
+            if (ok) e->second.scaled.push_back(std::move(c));
         }
         if (!ok)
             Log::Error("packed texture index, line " + std::to_string(n) + ": cannot read \"" +
                        line + "\"");
     }
+}
+
+bool PackIndex::Lists(const std::string& folder) const {
+    const std::string prefix = folder + "/";
+    auto it = entries_.lower_bound(prefix);
+    return it != entries_.end() && it->first.rfind(prefix, 0) == 0 && it->second.width > 0;
 }
 
 const PackIndex::Entry* PackIndex::Find(const std::string& sprite) const {
@@ -169,6 +199,8 @@ void PackIndex::Apply(const std::string& folderName, SpriteAsset& sprite) const 
     sprite.boxW = e->boxW;
     sprite.boxH = e->boxH;
     sprite.opaque = e->opaque;
+    sprite.measured = true;
+    sprite.scaled = e->scaled;
 }
 
 }  // namespace engine

@@ -1,12 +1,17 @@
 #pragma once
 // The index of the packed textures (assets/Packed/index.txt, made by tools/pack_textures):
-// which sprites are drawn from a sheet, and where in it, and which pictures are cut into
-// bands. One record a line, fields separated by tabs:
+// every sprite the game has, with its size, so that nothing needs opening to learn it; where
+// each is drawn from (a sheet shared with others, or one of its own, trimmed to its visible
+// box); which pictures are cut into bands; and copies made ahead at the size a common screen
+// draws them. One record a line, fields separated by tabs:
 //   sheet   FILE WIDTH HEIGHT
-//   sprite  Folder/name SHEETFILE X Y BOXX BOXY BOXW BOXH OPAQUE
-//   picture Folder/name BOXX BOXY BOXW BOXH OPAQUE     (followed by its bands, top down)
+//   sprite  Folder/name SHEETFILE X Y BOXX BOXY BOXW BOXH OPAQUE [W H]
+//   picture Folder/name BOXX BOXY BOXW BOXH OPAQUE [W H]   (followed by its bands, top down)
 //   tile    FILE Y HEIGHT ABOVE
-// X, Y place the sprite's visible box (BOX*, in the sprite's own pixels) in the sheet.
+//   scaled  Folder/name FILE W H [BAND]  (after its sprite: its box scaled to W x H; of a
+//                                         picture in bands, that copy's band BAND)
+// X, Y place the sprite's visible box (BOX*, in the sprite's own pixels) in the sheet; W H
+// are the sprite's own size in pixels (twice its design size).
 #include <map>
 #include <memory>
 #include <string>
@@ -26,6 +31,11 @@ struct PackConfig {
     };
     std::vector<Sheet> sheets;
     std::vector<std::pair<std::string, int>> tiles;  // picture, rows a band
+    struct Scaled {
+        std::string sprite;
+        int width = 0, height = 0;
+    };
+    std::vector<Scaled> scaled;  // copies of whole sprites made ahead at a size
 
     // False with "line N: ..." in `error` for a line that cannot be read.
     bool Read(const std::string& path, std::string& error);
@@ -47,6 +57,8 @@ class PackIndex {
         int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
         bool opaque = false;
         std::vector<SpriteTile> tiles;  // paths made whole
+        int width = 0, height = 0;      // the sprite's own size; 0 when not given
+        std::vector<SpriteCopy> scaled;
     };
 
     // Reads `folder`/index.txt; no index packs nothing. A line that cannot be read is
@@ -57,6 +69,9 @@ class PackIndex {
     // Points `sprite` at its packed pixels when the index has it and agrees with its size.
     void Apply(const std::string& folderName, SpriteAsset& sprite) const;
     const std::map<std::string, Entry>& entries() const { return entries_; }
+    // Whether the index lists the sprites of `folder` (its last part, "MenuScreen") with
+    // their sizes, so that the folder need not be looked through.
+    bool Lists(const std::string& folder) const;
 
   private:
     std::map<std::string, std::unique_ptr<TextureSheet>> sheets_;

@@ -76,7 +76,10 @@ ResourceStore::~ResourceStore() {
 
 bool ResourceStore::AssetsPresent() const {
     std::error_code ec;
-    return !assetsDir_.empty() && fs::is_directory(fs::path(assetsDir_) / "Textures", ec);
+    const fs::path dir = assetsDir_;
+    return !assetsDir_.empty() &&
+           (fs::is_regular_file(dir / PackIndex::kFolder / PackIndex::kFile, ec) ||
+            fs::is_directory(dir / "Textures", ec));
 }
 
 bool ResourceStore::ReadPngSize(const std::string& path, int& w, int& h) {
@@ -110,6 +113,25 @@ const std::map<std::string, const SpriteAsset*>& ResourceStore::Sprites(const st
     auto it = spriteFolders_.find(folder);
     if (it != spriteFolders_.end()) return it->second;
     auto& table = spriteFolders_[folder];
+    const std::string dir = fs::path(folder).filename().string();
+    if (packed_->Lists(dir)) {
+        // The index knows every sprite of the folder and its size: nothing is opened.
+        const std::string prefix = dir + "/";
+        for (auto e = packed_->entries().lower_bound(prefix);
+             e != packed_->entries().end() && e->first.rfind(prefix, 0) == 0; ++e) {
+            auto s = std::make_unique<SpriteAsset>();
+            s->name = e->first.substr(prefix.size());
+            s->path = (fs::path(assetsDir_) / folder / (s->name + ".png")).string();
+            s->pixelWidth = e->second.width;
+            s->pixelHeight = e->second.height;
+            s->width = s->pixelWidth / 2.f;
+            s->height = s->pixelHeight / 2.f;
+            packed_->Apply(e->first, *s);
+            table[s->name] = s.get();
+            sprites_.push_back(std::move(s));
+        }
+        return table;
+    }
     for (const auto& p : SortedFiles(fs::path(assetsDir_) / folder)) {
         if (p.extension() != ".png") continue;
         auto s = std::make_unique<SpriteAsset>();

@@ -32,6 +32,13 @@ struct SpriteTile {
     int above = 0;
 };
 
+// A sprite's visible box already scaled to a size a common screen draws it at.
+struct SpriteCopy {
+    std::string path;
+    int width = 0, height = 0;
+    int band = -1;  // for a picture in bands: which band (of kScaledBandRows rows) it is
+};
+
 struct SpriteAsset {
     std::string name;
     std::string path;
@@ -42,10 +49,12 @@ struct SpriteAsset {
     const TextureSheet* sheet = nullptr;
     int sheetX = 0, sheetY = 0;
     std::vector<SpriteTile> tiles;
-    // For sheet and tiled sprites, known from the pack index: the box of pixels with any
-    // opacity (w 0: none) and whether every pixel is opaque.
+    // Known from the pack index: the box of pixels with any opacity (w 0: none) and whether
+    // every pixel is opaque.
     int boxX = 0, boxY = 0, boxW = 0, boxH = 0;
     bool opaque = false;
+    bool measured = false;  // the box and opaque are known
+    std::vector<SpriteCopy> scaled;
 };
 
 // A TrueType face opened at the pixel sizes asked for (cached).

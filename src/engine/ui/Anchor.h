@@ -22,6 +22,8 @@ class Anchor : public Component {
     void Apply();
     void Start() override { Apply(); }
     void Update() override;
+    // It acts on keys, touches and a new screen size, which wake a still window.
+    double SecondsUntilUpdateDue() const override { return kNever; }
 
     // The rectangle of an object's widget or panel in world (design) space.
     static bool WorldRectOf(const GameObject* obj, Rect& out);

@@ -11,6 +11,7 @@ namespace engine {
 
 class Panel : public Component {
   public:
+    const Panel* AsPanel() const override { return this; }
     enum class Clipping { None, SoftClip };
     static constexpr int kDefaultRenderQueue = 3000;
 

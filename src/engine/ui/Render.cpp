@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
@@ -12,28 +11,55 @@
 
 namespace engine {
 
-DrawKey DrawOrderKey(const Widget& w) {
-    const Panel* p = w.FindPanel();
+namespace {
+
+DrawKey KeyIn(const Widget& w, const Panel* p) {
     if (!p) return {0, Panel::kDefaultRenderQueue, 0, 0, w.depth, w.order()};
     return {p->sortingOrder, p->startingRenderQueue, p->depth, p->order(), w.depth, w.order()};
+}
+
+}  // namespace
+
+DrawKey DrawOrderKey(const Widget& w) {
+    return KeyIn(w, w.FindPanel());
 }
 
 namespace {
 
 constexpr float kInvisibleAlpha = 0.025f;
 
-void Gather(GameObject* o, std::vector<Widget*>& out) {
+// A visible widget, with its panel and its world transform, found in one walk down the
+// scene (each object's transform built on its parent's once).
+struct Found {
+    DrawKey key;
+    Widget* widget;
+    const Panel* panel;
+    Affine world;
+};
+
+void Gather(GameObject* o, const Panel* panel, const Affine* parentWorld, std::vector<Found>& out) {
     if (!o->activeSelf() || o->IsPendingDestroy()) return;
+    const Affine local = Affine::FromTRS(o->localPosition, o->localEulerAngles.z, o->localScale);
+    const Affine world = parentWorld ? *parentWorld * local : local;
     for (auto& c : o->components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled()) out.push_back(w);
+        if (const Panel* p = c->AsPanel()) {
+            panel = p;
+            break;
+        }
+    for (auto& c : o->components())
+        if (Widget* w = c->AsWidget(); w && w->enabled())
+            out.push_back({KeyIn(*w, panel), w, panel, world});
     for (auto& ch : o->children())
-        Gather(ch.get(), out);
+        Gather(ch.get(), panel, &world, out);
 }
 
-float EffectiveAlpha(const Widget& w) {
-    float a = w.color.a;
-    if (const Panel* p = w.FindPanel()) a *= p->alpha;
-    return a;
+std::vector<Found> FindWidgets(const Engine& engine) {
+    std::vector<Found> found;
+    for (auto& r : engine.roots())
+        Gather(r.get(), nullptr, nullptr, found);
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.key < b.key; });
+    return found;
 }
 
 // `uv` holds u at the rect's left and right and v at its bottom and top edges.
@@ -50,9 +76,27 @@ void Quad(DrawCommand& cmd, const Affine& m, Rect r, Rect uv) {
     cmd.quads.push_back(q);
 }
 
-void SpriteCommands(SpriteWidget& s, const Affine& m, DrawCommand base,
-                    std::vector<DrawCommand>& out) {
+// The list's next command, reusing one left from an earlier frame where there is one (its
+// quads and text keep their memory), set to `base`: a still screen's frames allocate nothing.
+DrawCommand& Next(std::vector<DrawCommand>& out, std::size_t& n, const DrawCommand& base) {
+    if (n == out.size()) out.emplace_back();
+    DrawCommand& c = out[n++];
+    c.sprite = base.sprite;
+    c.font = base.font;
+    c.text.clear();
+    c.pixelSize = base.pixelSize;
+    c.bold = base.bold;
+    c.color = base.color;
+    c.quads.clear();
+    c.clipped = base.clipped;
+    c.clip = base.clip;
+    return c;
+}
+
+void SpriteCommands(SpriteWidget& s, const Affine& m, DrawCommand& cmd0,
+                    std::vector<DrawCommand>& out, std::size_t& n) {
     if (!s.sprite) return;
+    DrawCommand& base = Next(out, n, cmd0);
     base.sprite = s.sprite;
     const Rect r = s.LocalRect();
     if (s.type == SpriteWidget::Type::Sliced &&
@@ -83,11 +127,10 @@ void SpriteCommands(SpriteWidget& s, const Affine& m, DrawCommand base,
     } else {
         Quad(base, m, s.DrawnRect(), {0, 1, 1, 0});
     }
-    out.push_back(std::move(base));
 }
 
-void LabelCommands(Label& l, const Affine& m, float screenScale, DrawCommand base,
-                   std::vector<DrawCommand>& out) {
+void LabelCommands(Label& l, const Affine& m, float screenScale, DrawCommand& base,
+                   std::vector<DrawCommand>& out, std::size_t& n) {
     if (!l.font || l.text().empty()) return;
     const Rect r = l.LocalRect();
     const float lh = l.LineHeight();
@@ -102,14 +145,13 @@ void LabelCommands(Label& l, const Affine& m, float screenScale, DrawCommand bas
         float y = r.top;
         for (const auto& line : lines) {
             if (!line.text.empty()) {
-                DrawCommand cmd = base;
+                DrawCommand& cmd = Next(out, n, base);
                 cmd.text = line.text;
                 cmd.color = c;
                 Quad(cmd, m,
                      {r.left + line.x + offset.x, y - lh + offset.y,
                       r.left + line.x + line.width + offset.x, y + offset.y},
                      {0, 1, 1, 0});
-                out.push_back(std::move(cmd));
             }
             y -= lh;
         }
@@ -131,38 +173,47 @@ void LabelCommands(Label& l, const Affine& m, float screenScale, DrawCommand bas
 
 std::vector<Widget*> CollectWidgets(const Engine& engine) {
     std::vector<Widget*> widgets;
-    for (auto& r : engine.roots())
-        Gather(r.get(), widgets);
-    std::vector<std::pair<DrawKey, Widget*>> keyed;
-    keyed.reserve(widgets.size());
-    for (Widget* w : widgets)
-        keyed.emplace_back(DrawOrderKey(*w), w);
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        widgets[i] = keyed[i].second;
+    for (const Found& f : FindWidgets(engine))
+        widgets.push_back(f.widget);
     return widgets;
+}
+
+void BuildDrawList(const Engine& engine, std::vector<DrawCommand>& out) {
+    std::size_t n = 0;
+    const float screenScale = engine.screenWidth() > 0
+                                  ? static_cast<float>(engine.screenWidth()) / UIRoot::kManualWidth
+                                  : 1.f;
+    const Panel* clipOf = nullptr;  // the panel whose clip was found last, and the clip
+    bool clipped = false;
+    Rect clip;
+    for (const Found& f : FindWidgets(engine)) {
+        Widget* w = f.widget;
+        DrawCommand base;
+        base.color = w->color;
+        base.color.a = w->color.a * (f.panel ? f.panel->alpha : 1.f);
+        // Touch surfaces and blockers are all but transparent (1-2 %): drawing them would
+        // change no pixel a player could see, and costs whole-screen blends.
+        if (base.color.a < kInvisibleAlpha) continue;
+        if (f.panel) {
+            if (f.panel != clipOf) {
+                clipOf = f.panel;
+                clipped = f.panel->WorldClip(clip);
+                if (!clipped) clip = Rect{};
+            }
+            base.clipped = clipped;
+            base.clip = clip;
+        }
+        if (auto* s = w->AsSprite())
+            SpriteCommands(*s, f.world, base, out, n);
+        else if (auto* l = w->AsLabel())
+            LabelCommands(*l, f.world, screenScale, base, out, n);
+    }
+    out.resize(n);
 }
 
 std::vector<DrawCommand> BuildDrawList(const Engine& engine) {
     std::vector<DrawCommand> out;
-    const float screenScale = engine.screenWidth() > 0
-                                  ? static_cast<float>(engine.screenWidth()) / UIRoot::kManualWidth
-                                  : 1.f;
-    for (Widget* w : CollectWidgets(engine)) {
-        DrawCommand base;
-        base.color = w->color;
-        base.color.a = EffectiveAlpha(*w);
-        // Touch surfaces and blockers are all but transparent (1-2 %): drawing them would
-        // change no pixel a player could see, and costs whole-screen blends.
-        if (base.color.a < kInvisibleAlpha) continue;
-        if (const Panel* p = w->FindPanel()) base.clipped = p->WorldClip(base.clip);
-        const Affine m = w->gameObject()->LocalToWorld();
-        if (auto* s = dynamic_cast<SpriteWidget*>(w))
-            SpriteCommands(*s, m, std::move(base), out);
-        else if (auto* l = dynamic_cast<Label*>(w))
-            LabelCommands(*l, m, screenScale, std::move(base), out);
-    }
+    BuildDrawList(engine, out);
     return out;
 }
 
@@ -306,22 +357,23 @@ std::vector<PixelRect> ChangedAreas(const std::vector<DrawCommand>& before,
     // Pair each new command with an equal old one, in order; the pairs that keep their
     // order draw the same pixels as before, unless something changed on top or beneath,
     // which the footprints of the rest cover.
-    std::unordered_multimap<std::uint64_t, std::size_t> old;
+    // Old commands by hash, each hash's in drawing order: the first unused equal one pairs.
+    std::vector<std::pair<std::uint64_t, std::size_t>> old;
     old.reserve(before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
-        old.emplace(HashCommand(before[i]), i);
+        old.emplace_back(HashCommand(before[i]), i);
+    std::sort(old.begin(), old.end());
     std::vector<bool> used(before.size(), false);
     std::vector<int> match(after.size(), -1);
     for (std::size_t j = 0; j < after.size(); ++j) {
-        auto [lo, hi] = old.equal_range(HashCommand(after[j]));
-        std::size_t best = before.size();
-        for (auto it = lo; it != hi; ++it)
-            if (!used[it->second] && it->second < best && SameDrawing(before[it->second], after[j]))
-                best = it->second;
-        if (best < before.size()) {
-            used[best] = true;
-            match[j] = static_cast<int>(best);
-        }
+        const std::uint64_t h = HashCommand(after[j]);
+        auto it = std::lower_bound(old.begin(), old.end(), std::make_pair(h, std::size_t{0}));
+        for (; it != old.end() && it->first == h; ++it)
+            if (!used[it->second] && SameDrawing(before[it->second], after[j])) {
+                used[it->second] = true;
+                match[j] = static_cast<int>(it->second);
+                break;
+            }
     }
     const std::vector<bool> kept = LongestIncreasing(match);
     std::vector<bool> oldKept(before.size(), false);

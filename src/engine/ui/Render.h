@@ -94,6 +94,8 @@ class Renderer {
 // Every visible widget of the scene, in draw order.
 std::vector<Widget*> CollectWidgets(const Engine& engine);
 std::vector<DrawCommand> BuildDrawList(const Engine& engine);
+// The same into `out`, whose commands (and their memory) are reused.
+void BuildDrawList(const Engine& engine, std::vector<DrawCommand>& out);
 void RenderScene(Engine& engine, Renderer& renderer);
 
 }  // namespace engine

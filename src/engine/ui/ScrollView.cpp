@@ -117,6 +117,15 @@ void ScrollView::Update() {
     }
 }
 
+double ScrollView::SecondsUntilUpdateDue() const {
+    if (pressed_) return kNever;
+    if (dragEffect != DragEffect::None && velocity_.SqrMagnitude() > 1.f) return 0;
+    if (restrictWithinPanel && dragEffect == DragEffect::MomentumAndSpring &&
+        ConstrainOffset().SqrMagnitude() > 1e-4f)
+        return 0;
+    return kNever;
+}
+
 void DragScrollView::OnPress(bool isDown) {
     if (auto* sv = scrollView.Get()) sv->Press(isDown);
 }

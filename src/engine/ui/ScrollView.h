@@ -35,6 +35,7 @@ class ScrollView : public Component {
     Vec2 velocity() const { return velocity_; }
 
     void Update() override;
+    double SecondsUntilUpdateDue() const override;
 
   private:
     Vec2 Axis(Vec2 d) const {

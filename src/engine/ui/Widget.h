@@ -27,8 +27,15 @@ struct Rect {
     }
 };
 
+class SpriteWidget;
+class Label;
+
 class Widget : public Component {
   public:
+    Widget* AsWidget() override { return this; }
+    // The kind of widget, for the drawing walk.
+    virtual SpriteWidget* AsSprite() { return nullptr; }
+    virtual Label* AsLabel() { return nullptr; }
     int depth = 0;
     Color color = Color::White();
     Pivot pivot = Pivot::Center;
@@ -51,6 +58,7 @@ class Widget : public Component {
 // Sprite name, as the automation dump reports it; empty when none.
 class SpriteWidget : public Widget {
   public:
+    SpriteWidget* AsSprite() override { return this; }
     enum class Type { Simple, Sliced };
     const SpriteAsset* sprite = nullptr;
     Type type = Type::Simple;
@@ -69,6 +77,7 @@ class SpriteWidget : public Widget {
 
 class Label : public Widget {
   public:
+    Label* AsLabel() override { return this; }
     enum class Overflow { ResizeFreely, ClampContent, ShrinkContent, ResizeHeight };
     enum class Alignment { Automatic, Left, Center, Right };
     enum class Effect { None, Shadow, Outline };

@@ -27,6 +27,8 @@ class Headless final : public PlatformHooks {
     bool Screenshot(const std::string& path);
     // Draws every frame from now on (used by the drawing benchmark).
     void DrawEveryFrame(bool on);
+    // The canvas frames are drawn into; null before the first drawing.
+    SoftwareCanvas* canvas() const { return canvas_.get(); }
 
   private:
     Engine& engine_;

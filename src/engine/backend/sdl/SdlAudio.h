@@ -3,10 +3,19 @@
 // free channel. A looping clip is the music: it is streamed, decoded as it plays, rather
 // than decoded whole before the first frame (half a minute of music is megabytes of
 // samples and a good part of the start-up). One source at a time plays music.
+//
+// Streaming decodes the loop again every time round, most of what a still game costs: once
+// the music has streamed a while (so a short session never pays for it), a thread decodes it
+// whole with libvorbisfile, and from the next Poll on it plays from memory on a channel of
+// its own, from where the stream had got to.
+#include <atomic>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 
@@ -17,8 +26,13 @@ namespace engine {
 
 class SdlAudio final : public AudioDevice {
   public:
-    SdlAudio();
+    // `openNow` false: the sound device is opened by Open (the window does after its first
+    // frame is on the screen, which it then shows sooner); music asked for meanwhile waits.
+    explicit SdlAudio(bool openNow = true);
     ~SdlAudio() override;
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+    void Open();
     bool ok() const { return ok_; }
     void Play(int source, const AudioClip& clip, bool loop) override;
     void Pause(int source) override;
@@ -27,17 +41,38 @@ class SdlAudio final : public AudioDevice {
     void PlayOneShot(int source, const AudioClip& clip) override;
     // Starts the music that waited for its file, once the file is there (see AssetReady).
     void AssetsArrived();
+    // Called as the window's loop goes round: starts decoding the music when it has streamed
+    // long enough, and plays it from memory once decoded.
+    void Poll();
+    // Seconds the music streams before it is decoded whole (about a tenth of a second of one
+    // core, what ten seconds of streaming cost; tests make it 0).
+    double decodeAfterSeconds = 5;
+    // Whether the music now plays from memory.
+    bool musicFromMemory() const { return musicChunk_ != nullptr; }
 
   private:
     Mix_Chunk* Chunk(const AudioClip& clip);
     void PlayMusic(int source, const AudioClip& clip);
+    void FreeMusic();
+    void TakeDecoded();
     bool ok_ = false;
+    bool opening_ = false;  // Open is still to come
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, int> channels_;  // source -> channel
     _Mix_Music* music_ = nullptr;
     std::string musicPath_;
     int musicSource_ = 0;  // 0: no source has the music
     std::optional<std::pair<int, AudioClip>> waitingMusic_;
+    // The music decoded whole: the thread, what it made (set before `decoded_`), and the
+    // chunk that plays it on a channel of its own, its samples turned to start where the
+    // stream was.
+    std::thread decoder_;
+    std::atomic<bool> decoded_{false};
+    std::vector<unsigned char> decodedPcm_;
+    std::vector<unsigned char> musicPcm_;
+    Mix_Chunk* musicChunk_ = nullptr;
+    std::size_t turnedBy_ = 0;   // bytes
+    double streamedSince_ = -1;  // when the stream began playing (seconds), -1: not streaming
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/FirstFrame.h"
 #include "engine/backend/sdl/SdlKeys.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -40,8 +41,10 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     SDL_SetWindowMinimumSize(w->window_, kMinWidth, kMinHeight);
 #endif
     w->NoteWindowedSize();
-    w->renderer_ = std::make_unique<SdlRenderer>(w->sdlRenderer_);
-    w->audio_ = std::make_unique<SdlAudio>();
+    w->renderer_ = std::make_unique<SdlRenderer>(
+        w->sdlRenderer_, w->surfaceMode_ ? SDL_GetWindowSurface(w->window_) : nullptr);
+    // The sound device opens after the first frame is on the screen (Present).
+    w->audio_ = std::make_unique<SdlAudio>(false);
     return w;
 }
 
@@ -58,6 +61,7 @@ void SdlWindow::OutputSize(int& w, int& h) const {
 }
 
 bool SdlWindow::PollEvents(Engine& engine) {
+    audio_->Poll();
     // A new surface holds no picture yet.
     if (surfaceMode_ && FollowSurfaceSize()) engine.RequestFullFrame();
     int ww = 1, wh = 1, ow = 1, oh = 1;
@@ -149,8 +153,12 @@ void SdlWindow::SetPaused(Engine& engine, bool paused) {
 }
 
 void SdlWindow::Present() {
-    if (surfaceMode_) return PresentSurface();
-    SDL_RenderPresent(sdlRenderer_);
+    if (surfaceMode_)
+        PresentSurface();
+    else
+        SDL_RenderPresent(sdlRenderer_);
+    ReportFirstFrame();
+    audio_->Open();
 }
 
 void SdlWindow::OpenURL(const std::string& url) {

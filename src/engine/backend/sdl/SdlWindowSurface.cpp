@@ -88,7 +88,7 @@ bool SdlWindow::FollowSurfaceSize() {
         Log::Error(std::string("cannot follow the window's new size: ") + SDL_GetError());
         return false;
     }
-    renderer_->Rebind(sdl);
+    renderer_->Rebind(sdl, surface);
     SDL_DestroyRenderer(sdlRenderer_);
     sdlRenderer_ = sdl;
     surfaceW_ = surface->w;

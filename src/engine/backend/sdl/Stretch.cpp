@@ -73,20 +73,40 @@ void StretchLinearRows(const RowSource& src, int srcW, int srcH, std::uint8_t* o
                        int dstW, int dstH, int firstRow, int rows) {
     const Axis v = Sampling(srcH, dstH, firstRow, rows);
     const Axis h = Sampling(srcW, dstW, 0, dstW);
+    // Each column's two source pixels (their byte offsets) and the weight of the second.
+    std::vector<int> left(static_cast<std::size_t>(dstW)), right(left.size()), w0(left.size());
+    for (int j = 0; j < dstW; ++j) {
+        left[static_cast<std::size_t>(j)] = h.index[static_cast<std::size_t>(j)] * 4;
+        right[static_cast<std::size_t>(j)] =
+            left[static_cast<std::size_t>(j)] + (h.pair[static_cast<std::size_t>(j)] ? 4 : 0);
+        w0[static_cast<std::size_t>(j)] = h.frac[static_cast<std::size_t>(j)];
+    }
     for (int k = 0; k < rows; ++k) {
-        const std::uint8_t* r0 = src(v.index[k]);
-        const std::uint8_t* r1 = v.pair[k] ? src(v.index[k] + 1) : r0;
-        const int fh0 = v.frac[k], fh1 = kFracOne - fh0;
+        const std::uint8_t* r0 = src(v.index[static_cast<std::size_t>(k)]);
+        const std::uint8_t* r1 = v.pair[static_cast<std::size_t>(k)]
+                                     ? src(v.index[static_cast<std::size_t>(k)] + 1)
+                                     : r0;
+        const int fh0 = v.frac[static_cast<std::size_t>(k)], fh1 = kFracOne - fh0;
         std::uint8_t* o = out + static_cast<std::ptrdiff_t>(k) * outPitch;
         for (int j = 0; j < dstW; ++j, o += 4) {
-            const int x = h.index[j] * 4, x1 = x + (h.pair[j] ? 4 : 0);
-            const int fw0 = h.frac[j], fw1 = kFracOne - fw0;
+            const std::uint8_t* a = r0 + left[static_cast<std::size_t>(j)];
+            const std::uint8_t* b = r1 + left[static_cast<std::size_t>(j)];
+            const std::uint8_t* c = r0 + right[static_cast<std::size_t>(j)];
+            const std::uint8_t* d = r1 + right[static_cast<std::size_t>(j)];
+            const int fw0 = w0[static_cast<std::size_t>(j)], fw1 = kFracOne - fw0;
             // Down first, then across, rounding once at the end, as SDL does.
-            for (int c = 0; c < 4; ++c) {
-                const int left = r0[x + c] * fh1 + r1[x + c] * fh0;
-                const int right = r0[x1 + c] * fh1 + r1[x1 + c] * fh0;
-                o[c] = static_cast<std::uint8_t>((left * fw1 + right * fw0) >> (2 * kPrecision));
-            }
+            o[0] = static_cast<std::uint8_t>(
+                ((a[0] * fh1 + b[0] * fh0) * fw1 + (c[0] * fh1 + d[0] * fh0) * fw0) >>
+                (2 * kPrecision));
+            o[1] = static_cast<std::uint8_t>(
+                ((a[1] * fh1 + b[1] * fh0) * fw1 + (c[1] * fh1 + d[1] * fh0) * fw0) >>
+                (2 * kPrecision));
+            o[2] = static_cast<std::uint8_t>(
+                ((a[2] * fh1 + b[2] * fh0) * fw1 + (c[2] * fh1 + d[2] * fh0) * fw0) >>
+                (2 * kPrecision));
+            o[3] = static_cast<std::uint8_t>(
+                ((a[3] * fh1 + b[3] * fh0) * fw1 + (c[3] * fh1 + d[3] * fh0) * fw0) >>
+                (2 * kPrecision));
         }
     }
 }

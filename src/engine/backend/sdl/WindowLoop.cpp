@@ -33,6 +33,10 @@ double FrameSeconds(const Engine& engine, int fpsCap) {
     return 1.0 / (cap > 0 ? cap : 60);
 }
 
+double LongestStepAfter(double plannedWait, double frame) {
+    return plannedWait + frame;
+}
+
 WindowFrames::WindowFrames(Engine& engine)
     : engine_(engine), drewWhenChanged_(engine.drawWhenChanged) {
     SDL_AddEventWatch(WatchExposure, &engine_);
@@ -50,9 +54,9 @@ bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& o
     auto now = [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; };
     const WindowFrames frames(engine);
     const double start = now();
-    double last = start;
+    double last = start, planned = 0;
     auto step = [&](double t) {
-        engine.Step(t - last);
+        engine.Step(t - last, LongestStepAfter(planned, FrameSeconds(engine, options.fpsCap)));
         last = t;
         if (engine.drewLastStep()) window.Present();
     };
@@ -65,6 +69,7 @@ bool RunWindowLoop(Engine& engine, SdlWindow& window, const WindowLoopOptions& o
         const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
         double next = last + std::max(frame, pending ? 0.0 : due);
         if (options.seconds >= 0) next = std::min(next, start + options.seconds);
+        planned = next - last;
         if (t < next) {
             if (pending || due < frame) {
                 SDL_Delay(static_cast<Uint32>((next - t) * 1000));

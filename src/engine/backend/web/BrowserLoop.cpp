@@ -23,6 +23,7 @@ struct Loop {
     BrowserLoopHooks hooks;
     WindowFrames frames{engine};
     double last = BrowserLoopNow();
+    double planned = 0;     // how long after `last` the next step was last planned for
     long frameRequest = 0;  // a pending requestAnimationFrame
     long timeout = 0;       // a pending setTimeout
     bool held = false;
@@ -82,7 +83,7 @@ void Stop() {
 void Step(Loop& l) {
     const double t = BrowserLoopNow();
     l.window.PollEvents(l.engine);
-    l.engine.Step(t - l.last);
+    l.engine.Step(t - l.last, LongestStepAfter(l.planned, FrameSeconds(l.engine, l.fpsCap)));
     l.last = t;
     const bool drew = l.engine.drewLastStep();
     if (drew) l.window.Present();
@@ -94,6 +95,7 @@ double NextDue(Loop& l) {
     const double frame = FrameSeconds(l.engine, l.fpsCap);
     const bool pending = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
     double next = l.last + std::max(frame, pending ? 0.0 : l.engine.SecondsUntilDue(kIdleTick));
+    l.planned = next - l.last;
     if (l.hooks.beforeTurnDue) {
         const double script = l.hooks.beforeTurnDue();
         if (script >= 0) next = std::min(next, BrowserLoopNow() + script);
