@@ -87,10 +87,9 @@ void GamePage::FinishUpdate() {
         return;
     }
     const BoardModel board = TableModel();
-    const BoardModel::Key key = board.PositionKey();
-    if (!finishAsked || !(key == finishKey)) {
+    if (!finishAsked || !(board == finishBoard)) {
         // The board has changed: the old answer is for another one.
-        finishKey = key;
+        finishBoard = board;
         finishAsked = true;
         finishLine.clear();
         hide();

@@ -1,4 +1,5 @@
 // Preparing a game when the page is shown, the game-state machine and the opening deal.
+#include <algorithm>
 #include <cmath>
 
 #include "data/Board.h"
@@ -8,6 +9,7 @@
 #include "data/SavedGameCheck.h"
 #include "device/Debugger.h"
 #include "engine/core/Time.h"
+#include "model/SolverTask.h"
 #include "shell/ButtonEle.h"
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
@@ -103,9 +105,11 @@ double GamePage::SecondsUntilUpdateDue() const {
         data.state != GameState::Start)
         return 0;
     if (data.state == GameState::Start) return engine::Time::Until(dealCardTime);
-    if (data.state == GameState::Playing)
-        return engine::Time::Until(std::floor(clockTime) + 1 - clockTime);
-    return kNever;
+    if (data.state != GameState::Playing) return kNever;
+    // A line played out steps on its beats, and Finish's search wants its slices.
+    if (autoPlay.active) return 0;
+    const double second = engine::Time::Until(std::floor(clockTime) + 1 - clockTime);
+    return finishAsked && finishTask ? std::min(second, finishTask->SecondsUntilDue()) : second;
 }
 
 void GamePage::DealCards() {

@@ -450,8 +450,10 @@ class GamePage : public BaseGamePage, public CardTable {
     AutoPlay autoPlay;
     std::unique_ptr<WatchedGame> watch;
     std::unique_ptr<SolverTask> finishTask;
-    BoardModel::Key finishKey{};  // the board the Finish button's answer is for
-    bool finishAsked = false;     // finishTask runs, or ran, for finishKey
+    // The board the Finish button's answer is for: the board itself, not its key, since a
+    // key with the stock empty does not tell the columns' order, and the line names columns.
+    BoardModel finishBoard{};
+    bool finishAsked = false;  // finishTask runs, or ran, for finishBoard
     std::vector<ModelStep> finishLine;
     // The counters' and round buttons' places for this screen.
     void PlaceCounters();

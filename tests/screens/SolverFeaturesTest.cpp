@@ -220,6 +220,36 @@ TEST_F(SolverFeatures, FinishAppearsOnlyWhenEveryCardIsFaceUpAndPlaysTheGameOut)
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "collect"), sounds.end());
 }
 
+TEST_F(SolverFeatures, FinishShowsAndPlaysOutAsFastOnATableSteppedOnlyWhenDue) {
+    // As a still window sleeps between the clock's seconds: the search and the line's beats
+    // must wake it.
+    auto whenDue = [this](double seconds, auto done) {
+        for (double t = 0; t < seconds && !done();)
+            t += app().StepWhenDue(seconds - t);
+        return done();
+    };
+    NewGameFromHome(1);
+    ArrangeLateGame();
+    ASSERT_TRUE(whenDue(3, [this] { return FinishShown(); }));
+    TapFinish();
+    EXPECT_TRUE(whenDue(5, [this] { return Page() == "WinPop"; }));
+}
+
+TEST_F(SolverFeatures, AWholeColumnMovedToAnEmptyOneWhileFinishShowsGivesFinishANewLine) {
+    NewGameFromHome(1);
+    ArrangeLateGame();
+    ASSERT_TRUE(WaitForFinish());
+    // The same cards in other columns: the old line's steps name the wrong ones.
+    const engine::Vec3 from = TableTest::Pos(Col(7).front());
+    app().Drag(from.x, from.y, GamePage::ColumnPoint(8).x, from.y, 12);
+    Settle(0.6);
+    ASSERT_EQ(ColumnText(8), "S2 SA");
+    ASSERT_TRUE(WaitForFinish());
+    TapFinish();
+    app().RunSeconds(5);
+    EXPECT_EQ(Page(), "WinPop");
+}
+
 TEST_F(SolverFeatures, APauseOrAKillDuringFinishLeavesATrueBoardAndFinishGoesOn) {
     // On a wide phone, where the stock's place (and Finish with it) moves.
     launch.width = 2400;

@@ -59,12 +59,8 @@ struct Still {
     // As the window loop: a frame while anything moves, else a sleep until the next thing
     // is due (at most the idle tick), the step after it covering all of it.
     void WhenDue(double seconds) {
-        engine::Engine& e = app->engine();
         for (double t = 0; t + 1e-9 < seconds;) {
-            const double wait = std::min(std::max(kFrame, e.SecondsUntilDue(engine::kIdleTick)),
-                                         std::max(kFrame, seconds - t));
-            e.Step(wait, engine::LongestStepAfter(wait, kFrame));
-            t += wait;
+            t += app->StepWhenDue(seconds - t);
             ++steps;
             Watch();
         }

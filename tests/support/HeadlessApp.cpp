@@ -10,6 +10,7 @@
 #include "data/CommonSetting.h"
 #include "data/PlayerData.h"
 #include "engine/audio/Audio.h"
+#include "engine/backend/sdl/WindowLoop.h"
 #include "model/SolverTask.h"
 
 namespace fs = std::filesystem;
@@ -132,4 +133,12 @@ std::unique_ptr<HeadlessApp> LaunchGame(const GameLaunch& launch) {
     PlayerData::Instance().NotFirstGame = launch.notFirstGame;
     app->RunFrames(1);
     return app;
+}
+
+double HeadlessApp::StepWhenDue(double atMost) {
+    constexpr double kFrame = 1 / 60.0;
+    const double wait = std::min(std::max(kFrame, engine_->SecondsUntilDue(engine::kIdleTick)),
+                                 std::max(kFrame, atMost));
+    engine_->Step(wait, engine::LongestStepAfter(wait, kFrame));
+    return wait;
 }

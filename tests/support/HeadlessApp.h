@@ -45,6 +45,10 @@ class HeadlessApp final : public ScriptHost {
 
     void RunFrames(int frames) { backend_->RunFrames(frames); }
     void RunSeconds(double seconds) { backend_->RunSeconds(seconds); }
+    // One step as a player's window takes it: a frame while anything moves, else one step
+    // over the sleep until the next thing is due (at most the idle tick and `atMost`).
+    // Returns the seconds stepped.
+    double StepWhenDue(double atMost);
     void Tap(double x, double y) { Gesture::Tap(*this, x, y); }
     void DoubleTap(double x, double y) { Gesture::DoubleTap(*this, x, y); }
     void Press(double x, double y) { Gesture::Press(*this, x, y); }
