@@ -118,10 +118,9 @@ void ShowWindow(engine::Engine& e, engine::SdlWindow& w, const Options& opt,
     e.SetScreenSize(ow, oh);
 }
 
-}  // namespace
-
-int OpenApp(int argc, const char* const* argv, AppRun& run) {
-    Options& opt = run.options;
+// -1 to go on, or the exit status of a run that ends with the command line: help, the
+// version, a solve, a line that cannot be read.
+int ReadCommandLine(int argc, const char* const* argv, Options& opt) {
     std::string err;
     if (!ParseOptions(argc, argv, opt, err)) {
         std::cerr << "fennick-solitaire: " << err << "\n" << UsageText();
@@ -141,6 +140,12 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
                   << UsageText();
         return 2;
     }
+    return -1;
+}
+
+// The folder with Textures/, Sounds/ and Fonts/, or empty once the player has been told
+// where it was looked for.
+std::string FindAssetsFolder(int argc, const char* const* argv, const Options& opt) {
     std::vector<std::string> tried;
     const std::string assets = FindAssets(
         AssetCandidates(opt.assetsDir, std::getenv("FENNICK_ASSETS"),
@@ -152,71 +157,83 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
         for (auto& t : tried)
             std::cerr << "  " << t << "\n";
         std::cerr << "pass --assets DIR or set FENNICK_ASSETS\n";
-        return 1;
     }
-    if (!opt.script.empty()) {
-        std::string text;
-        std::error_code ec;
-        if (fs::is_directory(opt.script, ec)) {
-            std::cerr << "fennick-solitaire: the script " << opt.script
-                      << " is a folder; --script wants a file\n";
-            return 1;
-        }
-        if (!engine::Files::ReadAllText(opt.script, text)) {
-            std::cerr << "fennick-solitaire: cannot read the script " << opt.script << "\n";
-            return 1;
-        }
-        if (!ParseScript(text, run.commands, err)) {
-            std::cerr << err << "\n";
-            return 1;
-        }
-    }
+    return assets;
+}
 
-    engine::EngineConfig cfg;
-    cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
-    // Two copies on one folder would each write their own stale view of the records, so
-    // the game never runs without the folder's lock.
-    const auto held = run.lock.Acquire(cfg.dataDir, err);
+// Reads and parses the script file; false once the player has been told why not.
+bool ReadScriptFile(const std::string& path, std::vector<ScriptCommand>& commands) {
+    std::string text, err;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        std::cerr << "fennick-solitaire: the script " << path
+                  << " is a folder; --script wants a file\n";
+        return false;
+    }
+    if (!engine::Files::ReadAllText(path, text)) {
+        std::cerr << "fennick-solitaire: cannot read the script " << path << "\n";
+        return false;
+    }
+    if (!ParseScript(text, commands, err)) {
+        std::cerr << err << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Two copies on one folder would each write their own stale view of the records, so the
+// game never runs without the folder's lock. False once the player has been told (in a
+// message box too when there is a screen).
+bool LockDataFolder(engine::DataFolderLock& lock, const std::string& dataDir, bool headless) {
+    std::string err;
+    const auto held = lock.Acquire(dataDir, err);
     if (held != engine::DataFolderLock::Result::Held) {
         const std::string message =
             held == engine::DataFolderLock::Result::HeldElsewhere
-                ? "Another copy of Fennick Solitaire is already using the data folder " +
-                      cfg.dataDir + ".\nClose that copy first, or pass another --data-dir."
-                : "Fennick Solitaire cannot use the data folder " + cfg.dataDir + ": " + err +
+                ? "Another copy of Fennick Solitaire is already using the data folder " + dataDir +
+                      ".\nClose that copy first, or pass another --data-dir."
+                : "Fennick Solitaire cannot use the data folder " + dataDir + ": " + err +
                       ".\nPass another --data-dir.";
         std::cerr << "fennick-solitaire: " << message << "\n";
-        if (!opt.headless)
+        if (!headless)
             SDL_ShowSimpleMessageBox(held == engine::DataFolderLock::Result::HeldElsewhere
                                          ? SDL_MESSAGEBOX_INFORMATION
                                          : SDL_MESSAGEBOX_ERROR,
                                      "Fennick Solitaire", message.c_str(), nullptr);
-        return 1;
+        return false;
     }
     if (!err.empty()) std::cerr << "fennick-solitaire: " << err << "\n";
-    cfg.assetsDir = assets;
-    cfg.screenWidth = opt.width;
-    cfg.screenHeight = opt.height;
-    cfg.seed = opt.seed;
-    if (!opt.headless) {
-        run.window = engine::SdlWindow::Open("Fennick Solitaire", opt.width, opt.height, err);
-        if (!run.window) {
-            std::cerr
-                << "fennick-solitaire: cannot open a window: " << err
-                << "\nIs there a display? To run without one, use --headless --script FILE.\n";
-            return 1;
-        }
-#ifdef __EMSCRIPTEN__
-        // A CSS pixel is the browser's density-independent pixel.
-        cfg.dpi = static_cast<float>(160 * emscripten_get_device_pixel_ratio());
-        // A phone's or a tablet's browser, whose pointer is a finger (as the page tells a phone
-        // too), offers no keyboard shortcuts.
-        cfg.keyboard = EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches ? 0 : 1; }) != 0;
-#else
-        float ddpi = 0;
-        if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
-#endif
+    return true;
+}
+
+// Opens the window and takes the screen's density (and, in a browser, whether there is a
+// keyboard) into cfg; false once the player has been told why there is none.
+bool OpenWindow(const Options& opt, std::unique_ptr<engine::SdlWindow>& window,
+                engine::EngineConfig& cfg) {
+    std::string err;
+    window = engine::SdlWindow::Open("Fennick Solitaire", opt.width, opt.height, err);
+    if (!window) {
+        std::cerr << "fennick-solitaire: cannot open a window: " << err
+                  << "\nIs there a display? To run without one, use --headless --script FILE.\n";
+        return false;
     }
-    if (opt.dpi > 0) cfg.dpi = opt.dpi;
+#ifdef __EMSCRIPTEN__
+    // A CSS pixel is the browser's density-independent pixel.
+    cfg.dpi = static_cast<float>(160 * emscripten_get_device_pixel_ratio());
+    // A phone's or a tablet's browser, whose pointer is a finger (as the page tells a phone
+    // too), offers no keyboard shortcuts.
+    cfg.keyboard = EM_ASM_INT({ return matchMedia('(pointer: coarse)').matches ? 0 : 1; }) != 0;
+#else
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) cfg.dpi = ddpi;
+#endif
+    return true;
+}
+
+// The engine on the window (when there is one), the host scripts drive it through, and the
+// scene with the game.
+void StartGame(AppRun& run, const engine::EngineConfig& cfg, const std::string& assets) {
+    const Options& opt = run.options;
     run.engine = std::make_unique<engine::Engine>(cfg);
     engine::Engine& e = *run.engine;
     if (run.window) {
@@ -235,6 +252,27 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
     // Headless, the searches advance with the frames, not with the clock: a script replays
     // exactly.
     SolverTask::PreferSlices(opt.headless);
+}
+
+}  // namespace
+
+int OpenApp(int argc, const char* const* argv, AppRun& run) {
+    Options& opt = run.options;
+    if (const int status = ReadCommandLine(argc, argv, opt); status >= 0) return status;
+    const std::string assets = FindAssetsFolder(argc, argv, opt);
+    if (assets.empty()) return 1;
+    if (!opt.script.empty() && !ReadScriptFile(opt.script, run.commands)) return 1;
+
+    engine::EngineConfig cfg;
+    cfg.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    if (!LockDataFolder(run.lock, cfg.dataDir, opt.headless)) return 1;
+    cfg.assetsDir = assets;
+    cfg.screenWidth = opt.width;
+    cfg.screenHeight = opt.height;
+    cfg.seed = opt.seed;
+    if (!opt.headless && !OpenWindow(opt, run.window, cfg)) return 1;
+    if (opt.dpi > 0) cfg.dpi = opt.dpi;
+    StartGame(run, cfg, assets);
     return -1;
 }
 

@@ -1,4 +1,6 @@
 // Where the application root joins the scene and learns what lies above it.
+#include "app/GameAttach.h"
+
 #include "app/Dump.h"
 #include "effects/ParticleEleContainerData.h"
 #include "engine/core/Object.h"
@@ -13,8 +15,6 @@
 #include "shell/PageBase.h"
 #include "shell/Pop.h"
 #include "table/GamePage.h"
-
-void AttachTable();
 
 void AttachGame(engine::GameObject* uiRoot) {
     GameRoot::Hooks& h = GameRoot::hooks();

@@ -1,6 +1,7 @@
 // The table's part of the automation dump, and the wiring of the game page into the
 // application root.
 #include "app/Dump.h"
+#include "app/GameAttach.h"
 #include "app/Json.h"
 #include "data/Board.h"
 #include "data/GameData.h"

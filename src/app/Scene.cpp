@@ -1,12 +1,11 @@
 #include "app/Scene.h"
 
+#include "app/GameAttach.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Layers.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
-
-void AttachGame(engine::GameObject* uiRoot);
 
 engine::GameObject* BuildScene(bool withGame) {
     using namespace engine;

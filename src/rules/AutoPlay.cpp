@@ -136,7 +136,7 @@ void GamePage::PlayStep(const ModelStep& step) {
         CancelSelectedCardList(/*quick=*/true);
         SelectedCardColumn = step.From;
         RefreshSelected(/*sound=*/true);
-        OnPlayerReleased(Board::NoColumn, step.To, /*reselect=*/false);
+        OnPlayerReleased(Board::NoColumn, step.To);
     }
     autoPlay.acting = false;
 }

@@ -13,7 +13,6 @@
 #include "shell/Res.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
 
 using engine::GameObject;
 
@@ -70,6 +69,7 @@ PokerCard* GamePage::MakeCard(Suit suit, int number) {
 }
 
 void GamePage::BindCard(PokerCard* card) {
+    card->SetTable(this);
     engine::ObjRef<GamePage> self(this);
     card->OnCardBackPressAction = [self](PokerCard* c) {
         if (auto* p = self.Get(); p && !p->PlayerInputBlocked()) p->ClickCardBackToOpen(c);

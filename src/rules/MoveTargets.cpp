@@ -10,7 +10,6 @@
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
 
 using engine::GameObject;
 
@@ -40,8 +39,7 @@ void GamePage::OnPlayerSelected(PokerCard* thispokercard) {
         checkHint = false;
         SetMaskShown(maskForSelect, false);
         if (thispokercard)
-            OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
-                             /*cantmovecancelselect=*/false, /*click=*/true);
+            OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, {.reselect = true});
     }
 }
 
@@ -55,17 +53,14 @@ void GamePage::OnPlayerRelease(PokerCard* thispokercard) {
         !SelectedCardsList.front()->DragOrNot &&
         SelectedCardsList.front()->CardColumn == thispokercard->CardColumn) {
         if (const int target = DoubleTapTarget(); Board::IsColumn(target)) {
-            OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false,
-                             /*cantmovecancelselect=*/false, /*click=*/true);
+            OnPlayerReleased(Board::NoColumn, target);
             return;
         }
     }
-    OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, /*reselect=*/true,
-                     /*cantmovecancelselect=*/false, /*click=*/false);
+    OnPlayerReleased(thispokercard->CardColumn, Board::NoColumn, {.reselect = true});
 }
 
-void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
-                                bool cantmovecancelselect, bool) {
+void GamePage::OnPlayerReleased(int cardColumn, int toColumn, ReleaseOptions options) {
     if (SelectedCardsList.empty()) return;
     PokerCard* first = SelectedCardsList.front();
     const int s = first->CardColumn;
@@ -73,12 +68,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
     SetMaskShown(maskForSelect, false);
 
     if (cardColumn == s && !dragged) {
-        for (PokerCard* card : SelectedCardsList) {
-            if (card->CurrentDepth() < Board::LiftRaise)
-                card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
-            if (card->gameObject()->localScale != card->SelectScale())
-                card->gameObject()->localScale = card->SelectScale();
-        }
+        RaiseLiftedRun();
         return;
     }
 
@@ -88,32 +78,7 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
         card->PlaceAt(card->gameObject()->localPosition);
 
     float y = 0;
-    if (toColumn == Board::NoColumn) {
-        GameObject* pressed = SelectedCardTransform.Get();
-        const engine::Vec3 p = pressed ? pressed->localPosition : first->CurentPosition();
-        if (dragged) {
-            int best = Board::NoColumn;
-            float bestDistance = 800;
-            const float x = first->CurentPosition().x;
-            for (int c = 0; c < Board::Columns; ++c) {
-                if (c == s ||
-                    !PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)].isMoveIn_Allowed)
-                    continue;
-                const float distance = std::fabs(ColumnPoint(c).x - x);
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = c;
-                }
-            }
-            if (best < 0)
-                toColumn = ColumnUnder(p.x, 393);
-            else
-                toColumn = bestDistance <= 66 ? best : Board::NoColumn;
-        } else {
-            toColumn = ColumnUnder(p.x, 393);
-        }
-        y = p.y;
-    }
+    if (toColumn == Board::NoColumn) toColumn = DropColumn(dragged, y);
 
     bool moved = false;
     // Above the columns (the stock and foundation row) a drop never counts.
@@ -135,19 +100,53 @@ void GamePage::OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
         BackToTheOriginalColumnByTween(/*quicksite=*/false);
     }
 
-    if (!(cantmovecancelselect && !moved)) {
-        for (PokerCard* card : SelectedCardsList) {
-            card->SetIsSelecting(false);
-            if (card->DragAndDropController) card->DragAndDropController->interactable = false;
-            card->DragOrNot = false;
-        }
-        SelectedCardsList.clear();
-    }
+    if (!(options.cantmovecancelselect && !moved)) PutDownLiftedRun();
 
-    if (reselect && !dragged && !moved && toColumn != s) {
+    if (options.reselect && !dragged && !moved && toColumn != s) {
         const CardList* column = Column(cardColumn);
         if (column && !column->empty()) OnPlayerSelected(column->back());
     }
+}
+
+void GamePage::RaiseLiftedRun() {
+    for (PokerCard* card : SelectedCardsList) {
+        if (card->CurrentDepth() < Board::LiftRaise)
+            card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
+        if (card->gameObject()->localScale != card->SelectScale())
+            card->gameObject()->localScale = card->SelectScale();
+    }
+}
+
+int GamePage::DropColumn(bool dragged, float& y) const {
+    const PokerCard* first = SelectedCardsList.front();
+    GameObject* pressed = SelectedCardTransform.Get();
+    const engine::Vec3 p = pressed ? pressed->localPosition : first->CurentPosition();
+    y = p.y;
+    if (!dragged) return ColumnUnder(p.x, 393);
+    const int s = first->CardColumn;
+    int best = Board::NoColumn;
+    float bestDistance = 800;
+    const float x = first->CurentPosition().x;
+    for (int c = 0; c < Board::Columns; ++c) {
+        if (c == s || !PokerCardList_Deal_ParaList[static_cast<std::size_t>(c)].isMoveIn_Allowed)
+            continue;
+        const float distance = std::fabs(ColumnPoint(c).x - x);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = c;
+        }
+    }
+    if (best < 0) return ColumnUnder(p.x, 393);
+    return bestDistance <= 66 ? best : Board::NoColumn;
+}
+
+void GamePage::PutDownLiftedRun() {
+    for (PokerCard* card : SelectedCardsList) {
+        card->SetIsSelecting(false);
+        card->SetDraggable(false);
+        card->DragOrNot = false;
+    }
+    SelectedCardsList.clear();
 }
 
 void GamePage::OnBgClick(engine::Vec3 localPos) {
@@ -157,8 +156,7 @@ void GamePage::OnBgClick(engine::Vec3 localPos) {
     const int c = static_cast<int>((localPos.x + 400) / 80);
     if (!Board::IsColumn(c)) return;
     if (c != SelectedCardsList.front()->CardColumn) {
-        OnPlayerReleased(Board::NoColumn, c, /*reselect=*/false, /*cantmovecancelselect=*/false,
-                         /*click=*/true);
+        OnPlayerReleased(Board::NoColumn, c);
         PlaySound("put");
     } else {
         BackToTheOriginalColumnByTween(/*quicksite=*/true);
@@ -216,9 +214,7 @@ void GamePage::DoubleClickToMove() {
     checkHint = false;
     MoveCanCollect = Board::NoColumn;
     CardsFromSelectedToPlayPool(c, /*quickBackSite=*/true);
-    RefreshColumnMask(s, /*maskenable=*/true);
-    CalcColumnSpace(s);
-    RefreshColumnSite(s, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
+    RefreshColumnInfo(s);
     SelectedCardsList.clear();
 }
 

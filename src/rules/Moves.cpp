@@ -4,15 +4,6 @@
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
-
-namespace {
-
-void SetDraggable(PokerCard* card, bool on) {
-    if (card->DragAndDropController) card->DragAndDropController->interactable = on;
-}
-
-}  // namespace
 
 void GamePage::RefreshSelected(bool sound) {
     if (!SelectedCardsList.empty()) {
@@ -38,7 +29,7 @@ void GamePage::RefreshSelected(bool sound) {
     if (!SelectedCardsList.empty()) {
         KeepEnlargedOnScreen(SelectedCardsList);
         for (PokerCard* card : SelectedCardsList)
-            SetDraggable(card, true);
+            card->SetDraggable(true);
         SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(SelectedCardsList.front()->CardColumn);
     }
 }
@@ -60,109 +51,114 @@ void GamePage::SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column) {
     }
 }
 
-bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite, bool) {
+bool GamePage::CardsFromSelectedToPlayPool(int index, bool quickBackSite) {
     CardList* target = Column(index);
     if (!FENNICK_ASSERT(target, "a move onto {0}, not a column", index) ||
         !FENNICK_ASSERT(!SelectedCardsList.empty(), "a move onto {0} with nothing lifted", index))
         return false;
     const int s = SelectedCardsList.front()->CardColumn;
-    const int n = static_cast<int>(SelectedCardsList.size());
-    CardList* source = Column(s);
-    if (!FENNICK_ASSERT(source, "the lifted run's column {0} is not on the board", s)) return false;
+    if (!FENNICK_ASSERT(Column(s), "the lifted run's column {0} is not on the board", s))
+        return false;
 
-    auto placeInEmpty = [&] {
-        const engine::Vec3 top = ColumnPoint(index);
-        for (int k = 0; k < n; ++k) {
-            PokerCard* card = SelectedCardsList[static_cast<std::size_t>(k)];
-            card->SetIsSelecting(false);
-            card->SetCurrentDepth(Board::DepthStep * (k + 1));
-            card->PlaceAt(top - engine::Vec3{0, 22.f * static_cast<float>(k), 0});
-            card->CardColumn = index;
-            card->CardIndex = k;
-            SetDraggable(card, false);
-            card->DragOrNot = false;
-            target->push_back(card);
-        }
-    };
-
+    bool completedRun = false;
     if (target->empty() && index == s) {
         // Back into the column it was lifted from, now empty: no move, no step.
-        placeInEmpty();
+        PlaceInEmptyColumn(index);
     } else if (target->empty()) {
-        // Anything goes on an empty column, the whole run at once.
-        StepAction step;
-        step.From = s;
-        step.To = index;
-        step.CardCount = n;
-        step.PreCardIsBack = !source->empty() && source->back()->IsBack();
-        StepActions->push_back(step);
-        placeInEmpty();
-        SelectedCardsList.clear();
-        AddMoveCount();
-        ChangeScore(-1);
-        // Every column rather than the source alone: cheap, and none is left ending face
-        // down.
-        for (int c = 0; c < Board::Columns; ++c)
-            CheckLastCard(c);
+        MoveToEmptyColumn(index, s);
     } else {
-        PokerCard* T = target->back();
-        // The card that fits T goes with the cards below it, whatever their suit; the ones
-        // above it stay lifted and go home.
-        int b = -1;
-        for (int k = n - 1; k >= 0; --k)
-            if (SelectedCardsList[static_cast<std::size_t>(k)]->CardNumber == T->CardNumber - 1) {
-                b = k;
-                break;
-            }
-        if (b < 0) {
-            BackToTheOriginalColumnByTween(quickBackSite);
-            return false;
-        }
-        const float gap =
-            PokerCardList_Deal_ParaList[static_cast<std::size_t>(index)].showDescendingShow;
-        const engine::Vec3 tPos = T->CurentPosition();
-        const int tDepth = T->CurrentDepth();
-        const int tIndex = T->CardIndex;
-        for (int f = 1; f <= n - b; ++f) {
-            PokerCard* card = SelectedCardsList[static_cast<std::size_t>(b + f - 1)];
-            card->SetIsSelecting(false);
-            card->SetCurrentDepth(tDepth + Board::DepthStep * f);
-            card->PlaceAt(tPos - engine::Vec3{0, static_cast<float>(f) * gap, 0});
-            card->CardColumn = index;
-            card->CardIndex = tIndex + f;
-            SetDraggable(card, false);
-            card->DragOrNot = false;
-            target->push_back(card);
-        }
-        if (HasCompletedRun(index)) MoveCanCollect = index;
-
-        StepAction step;
-        step.From = s;
-        step.To = index;
-        step.CardCount = n - b;
-        if (b == 0 && !source->empty() && source->back()->IsBack()) {
-            step.PreCardIsBack = true;
-            CheckLastCard(s);
-        }
-        StepActions->push_back(step);
-        ChangeScore(-1);
-        AddMoveCount();
-
-        SelectedCardsList.erase(SelectedCardsList.begin() + b, SelectedCardsList.end());
-        if (!SelectedCardsList.empty()) BackToTheOriginalColumnByTween(quickBackSite);
-        if (MoveCanCollect == index) {
-            RefreshColumnMask(index, /*maskenable=*/true);
-            CalcColumnSpace(index);
-            RefreshColumnSite(index, /*moveTime=*/0.3f, /*delay=*/0.f, /*cancollect=*/true);
-            return true;
-        }
+        if (!MoveOntoColumn(index, s, quickBackSite)) return false;
+        // The run it completed is removed once the column has settled.
+        completedRun = MoveCanCollect == index;
     }
-    if (SelectedCardsList.empty())
+    if (!completedRun && SelectedCardsList.empty())
         for (int c = 0; c < Board::Columns; ++c)
             CheckLastCard(c);
     RefreshColumnMask(index, /*maskenable=*/true);
     CalcColumnSpace(index);
-    RefreshColumnSite(index, /*moveTime=*/0.3f, /*delay=*/0.f, /*cancollect=*/false);
+    RefreshColumnSite(index, /*moveTime=*/0.3f, /*delay=*/0.f, /*cancollect=*/completedRun);
+    return true;
+}
+
+void GamePage::JoinColumn(PokerCard* card, int column, engine::Vec3 slot, int depth,
+                          int cardIndex) {
+    card->SetIsSelecting(false);
+    card->SetCurrentDepth(depth);
+    card->PlaceAt(slot);
+    card->CardColumn = column;
+    card->CardIndex = cardIndex;
+    card->SetDraggable(false);
+    card->DragOrNot = false;
+    ColumnAt(column).push_back(card);
+}
+
+void GamePage::PlaceInEmptyColumn(int index) {
+    const engine::Vec3 top = ColumnPoint(index);
+    for (int k = 0; k < static_cast<int>(SelectedCardsList.size()); ++k)
+        JoinColumn(SelectedCardsList[static_cast<std::size_t>(k)], index,
+                   top - engine::Vec3{0, 22.f * static_cast<float>(k), 0},
+                   Board::DepthStep * (k + 1), k);
+}
+
+void GamePage::MoveToEmptyColumn(int index, int s) {
+    // Anything goes on an empty column, the whole run at once.
+    const CardList& source = ColumnAt(s);
+    StepAction step;
+    step.From = s;
+    step.To = index;
+    step.CardCount = static_cast<int>(SelectedCardsList.size());
+    step.PreCardIsBack = !source.empty() && source.back()->IsBack();
+    StepActions->push_back(step);
+    PlaceInEmptyColumn(index);
+    SelectedCardsList.clear();
+    AddMoveCount();
+    ChangeScore(-1);
+    // Every column rather than the source alone: cheap, and none is left ending face down.
+    for (int c = 0; c < Board::Columns; ++c)
+        CheckLastCard(c);
+}
+
+bool GamePage::MoveOntoColumn(int index, int s, bool quickBackSite) {
+    const CardList& source = ColumnAt(s);
+    const int n = static_cast<int>(SelectedCardsList.size());
+    PokerCard* T = ColumnAt(index).back();
+    // The card that fits T goes with the cards below it, whatever their suit; the ones
+    // above it stay lifted and go home.
+    int b = -1;
+    for (int k = n - 1; k >= 0; --k)
+        if (SelectedCardsList[static_cast<std::size_t>(k)]->CardNumber == T->CardNumber - 1) {
+            b = k;
+            break;
+        }
+    if (b < 0) {
+        BackToTheOriginalColumnByTween(quickBackSite);
+        return false;
+    }
+    const float gap =
+        PokerCardList_Deal_ParaList[static_cast<std::size_t>(index)].showDescendingShow;
+    const engine::Vec3 tPos = T->CurentPosition();
+    const int tDepth = T->CurrentDepth();
+    const int tIndex = T->CardIndex;
+    for (int f = 1; f <= n - b; ++f)
+        JoinColumn(SelectedCardsList[static_cast<std::size_t>(b + f - 1)], index,
+                   tPos - engine::Vec3{0, static_cast<float>(f) * gap, 0},
+                   tDepth + Board::DepthStep * f, tIndex + f);
+    if (HasCompletedRun(index)) MoveCanCollect = index;
+
+    StepAction step;
+    step.From = s;
+    step.To = index;
+    step.CardCount = n - b;
+    if (b == 0 && !source.empty() && source.back()->IsBack()) {
+        step.PreCardIsBack = true;
+        CheckLastCard(s);
+    }
+    StepActions->push_back(step);
+    ChangeScore(-1);
+    AddMoveCount();
+
+    SelectedCardsList.erase(SelectedCardsList.begin() + b, SelectedCardsList.end());
+    if (!SelectedCardsList.empty()) BackToTheOriginalColumnByTween(quickBackSite);
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
 
 using engine::GameObject;
 
@@ -125,7 +124,7 @@ void GamePage::DealCards() {
         card->CardIndex = r;
         if (card->CardBackBoxCollider2D) card->CardBackBoxCollider2D->SetEnabled(false);
         card->IsInGamePool = true;
-        if (card->DragAndDropController) card->DragAndDropController->interactable = false;
+        card->SetDraggable(false);
         card->DragOrNot = false;
         card->SetMoveDelay(d);
         const engine::Vec3 target =

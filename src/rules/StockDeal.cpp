@@ -4,7 +4,6 @@
 #include "shell/GameRoot.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
 
 void GamePage::ClickCardBackToOpen(PokerCard*) {
     CheckEffectSetFalse();
@@ -36,7 +35,7 @@ void GamePage::ClickCardBackToOpen(PokerCard*) {
         PokerCard* card = washedCardsList.back();
         CardList& column = ColumnAt(i);
         card->IsInGamePool = true;
-        if (card->DragAndDropController) card->DragAndDropController->interactable = false;
+        card->SetDraggable(false);
         card->DragOrNot = false;
         card->SetMoveDelay(d);
         card->CardColumn = i;

@@ -69,9 +69,7 @@ int CoverExposed(GamePage::CardList& from, bool preCardIsBack) {
 // to their slots below the exposed card (drawn at pDepth), `stagger` seconds apart.
 void SendHome(GamePage& page, const GamePage::CardList& cards, int from, int e, int pDepth,
               float stagger) {
-    page.RefreshColumnMask(from, /*maskenable=*/true);
-    page.CalcColumnSpace(from);
-    page.RefreshColumnSite(from, /*quick=*/false, /*expect=*/e, /*downUpQuick=*/true, 0);
+    page.RefreshColumnInfo(from, /*quick=*/false, /*expect=*/e);
     const GamePage::CardList& column = page.ColumnAt(from);
     engine::Vec3 slot = page.FirstSlot(from);
     if (e > 0)
@@ -121,9 +119,7 @@ bool GamePage::UndoMove(const StepAction& step) {
     }
     SendHome(*this, moved, step.From, e, pDepth, /*stagger=*/0);
     to.erase(to.end() - count, to.end());
-    RefreshColumnMask(step.To, /*maskenable=*/true);
-    CalcColumnSpace(step.To);
-    RefreshColumnSite(step.To, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/true, 0);
+    RefreshColumnInfo(step.To);
     return true;
 }
 

@@ -334,10 +334,10 @@ engine::Sequence GamePage::SettleTimer(float seconds, bool cancollect) {
     }
 }
 
-void GamePage::RefreshColumnInfo(int column, bool quick) {
+void GamePage::RefreshColumnInfo(int column, bool quick, int expect, bool downUpQuick) {
     RefreshColumnMask(column, /*maskenable=*/true);
     CalcColumnSpace(column);
-    RefreshColumnSite(column, quick, /*expect=*/-1, /*downUpQuick=*/true, 0);
+    RefreshColumnSite(column, quick, expect, downUpQuick, 0);
 }
 
 void GamePage::RefreshAllColumnSite(bool quick) {

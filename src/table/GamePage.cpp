@@ -109,6 +109,28 @@ const GamePage::CardList& GamePage::ColumnAt(int c) const {
     return FENNICK_ASSERT(column, "column {0} is not on the board", c) ? *column : kNoColumn;
 }
 
+void GamePage::CardLanded(PokerCard& card, bool refreshRun, bool greyBacks) {
+    // A deal taken back in the frame its last card lands has already sent this card home:
+    // it lies in no column then.
+    const int c = card.CardColumn;
+    if (!Board::IsColumn(c)) return;
+    if (refreshRun) RefreshColumnMask(c, /*maskenable=*/true);
+    card.SetLayoutScale(ColumnScale(c));
+    if (greyBacks)
+        if (const CardList* column = Column(c))
+            for (PokerCard* other : *column)
+                if (other->IsBack()) other->SetBackTint(true);
+}
+
+void GamePage::CardLeftColumn(int column) {
+    RefreshColumnInfo(column, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false);
+}
+
+void GamePage::CardPressed(PokerCard& card) {
+    SelectedCardColumn = card.CardColumn;
+    SelectedCardTransform.Reset(card.gameObject());
+}
+
 int GamePage::AbleToMove(int c) const {
     if (c < 0 || c >= static_cast<int>(CardListAbleToMoveNumber.size())) return -1;
     return CardListAbleToMoveNumber[static_cast<std::size_t>(c)];

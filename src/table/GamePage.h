@@ -34,6 +34,7 @@
 #include "engine/ui/Widget.h"
 #include "model/BoardModel.h"
 #include "table/BaseGamePage.h"
+#include "table/CardTable.h"
 #include "table/GameConfig.h"
 #include "table/PokerCardList_Deal_Para.h"
 
@@ -42,9 +43,17 @@ class DoubleClickButtonEle;
 class PokerCard;
 class SolverTask;
 
-class GamePage : public BaseGamePage {
+// What GamePage::OnPlayerReleased does when the drop moves nothing, besides putting the run
+// back.
+struct ReleaseOptions {
+    bool reselect = false;  // a tap lifts the run of the tapped card's column instead
+    // The run stays lifted, for the caller to put down.
+    bool cantmovecancelselect = false;
+};
+
+class GamePage : public BaseGamePage, public CardTable {
   public:
-    using CardList = std::vector<PokerCard*>;
+    using CardList = CardTable::CardList;
 
     struct ScreenHooks {
         std::function<void()> showPause;           // the pause pop-up
@@ -177,6 +186,15 @@ class GamePage : public BaseGamePage {
     // Brings every pending step to its end as if its time had run out (see GameDataSave).
     void CompletePendingSteps();
 
+    // What the cards ask of the table (table/CardTable.h; defined in table/GamePage.cpp).
+    std::weak_ptr<engine::Alive> AliveToken() const override { return BaseGamePage::AliveToken(); }
+    void CardMotionChanged() override { RefreshDealMask(); }
+    const CardList* CardsOfColumn(int column) const override { return Column(column); }
+    void CardLanded(PokerCard& card, bool refreshRun, bool greyBacks) override;
+    void CardLeftColumn(int column) override;
+    void CardPressed(PokerCard& card) override;
+    const CardList& LiftedRun() const override { return SelectedCardsList; }
+
     // Page (table/GamePage.cpp).
     // Builds the table's widgets, counters, buttons, empty places and masks.
     void Initialize() override;
@@ -236,7 +254,7 @@ class GamePage : public BaseGamePage {
     void SetPokerCardList_Deal_ParaList_isMoveIn_Allowed(int column);
     // Puts the lifted run (or the part of it that fits) on column index; false when no
     // card fits there. quickBackSite: what stays lifted goes home at once.
-    bool CardsFromSelectedToPlayPool(int index, bool quickBackSite = false, bool click = false);
+    bool CardsFromSelectedToPlayPool(int index, bool quickBackSite = false);
     // Turns the column's last card face up when it lies face down.
     void CheckLastCard(int columu);
 
@@ -299,11 +317,9 @@ class GamePage : public BaseGamePage {
     // of the tap that lifted it sends it where a double tap would, if anywhere.
     void OnPlayerRelease(PokerCard* thispokercard);
     // Drops the lifted run on toColumn; for Board::NoColumn on the column it was dragged
-    // nearest to, or the one under the pressed card.
-    // reselect: lifts cardColumn's run after a failed tap; cantmovecancelselect: a drop
-    // that moves nothing keeps the selection. click is not used.
-    void OnPlayerReleased(int cardColumn, int toColumn, bool reselect,
-                          bool cantmovecancelselect = false, bool click = false);
+    // nearest to, or the one under the pressed card. cardColumn: the touched card's column
+    // (Board::NoColumn when no card was touched).
+    void OnPlayerReleased(int cardColumn, int toColumn, ReleaseOptions options = {});
     // A tap on the table's background: a drop on the column under it.
     void OnBgClick(engine::Vec3 localPos);
     // A tap on an empty column's place: the lifted run goes there.
@@ -332,8 +348,10 @@ class GamePage : public BaseGamePage {
     // ends; cancollect: then the completed run is removed.
     engine::Vec3 RefreshColumnSite(int column, float moveTime, float delay = 0,
                                    bool cancollect = false);
-    // Movable run, gaps and slots of the column.
-    void RefreshColumnInfo(int column, bool quick = false);
+    // Movable run (maskenable), gaps and slots of the column; the arguments are
+    // RefreshColumnSite's.
+    void RefreshColumnInfo(int column, bool quick = false, int expect = -1,
+                           bool downUpQuick = true);
     void RefreshAllColumnSite(bool quick = false);
     // Only the stock's top card takes a tap.
     void RefreshWashedCardListCollider();
@@ -451,6 +469,24 @@ class GamePage : public BaseGamePage {
     void BuildPlaceholders();
     void BuildMasks();
     void BindCard(PokerCard* card);
+    // The steps of OnPlayerReleased (rules/MoveTargets.cpp). The lifted run touched again:
+    // it stays lifted, drawn raised at the selection scale.
+    void RaiseLiftedRun();
+    // The column a drop without a given target lands on (Board::NoColumn for none); y: the
+    // pressed card's height, which decides whether the drop counts.
+    int DropColumn(bool dragged, float& y) const;
+    // Empties the selection, each card no longer lifted nor draggable.
+    void PutDownLiftedRun();
+    // The steps of CardsFromSelectedToPlayPool (rules/Moves.cpp). A lifted card joins
+    // `column` at `slot`: it rests there at `depth` and is no longer dragged.
+    void JoinColumn(PokerCard* card, int column, engine::Vec3 slot, int depth, int cardIndex);
+    // The whole lifted run into the empty column, from its top down.
+    void PlaceInEmptyColumn(int index);
+    // A move of the whole run to an empty column, recorded and counted.
+    void MoveToEmptyColumn(int index, int s);
+    // A move of the lifted cards from the one that fits column index's last card on; false
+    // (the run sent home) when none fits.
+    bool MoveOntoColumn(int index, int s, bool quickBackSite);
     void RepairContinuedBoard();
     void DestroyCards(CardList& list);
     // Lifts the blocker after a slide; cancollect: then removes MoveCanCollect's run.

@@ -5,17 +5,8 @@
 #include "table/GameConfig.h"
 #include "table/GamePage.h"
 #include "table/PokerCard.h"
-#include "table/UIDragAndDropController.h"
 
 using engine::Vec3;
-
-namespace {
-
-void SetDraggable(PokerCard* card, bool on) {
-    if (card->DragAndDropController) card->DragAndDropController->interactable = on;
-}
-
-}  // namespace
 
 void GamePage::OnBgDragStart(Vec3 localPos) {
     CheckEffectSetFalse();
@@ -30,7 +21,7 @@ void GamePage::OnBgDragStart(Vec3 localPos) {
     for (std::size_t k = 0; k < SelectedCardsList.size(); ++k) {
         PokerCard* card = SelectedCardsList[k];
         card->PlaceAt(localPos - Vec3{0, static_cast<float>(k) * gap, 0});
-        SetDraggable(card, true);
+        card->SetDraggable(true);
         if (k > 0) card->gameObject()->localScale = card->RestScale();
     }
 }
@@ -54,8 +45,7 @@ void GamePage::OnBgDragEnd() {
         card->DragOrNot = true;
         card->DragLeft = bgDragDelta.x <= 0;
     }
-    OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false, /*cantmovecancelselect=*/true,
-                     /*click=*/false);
+    OnPlayerReleased(Board::NoColumn, target, {.cantmovecancelselect = true});
     SelectedCardsList.clear();
 }
 
@@ -77,15 +67,13 @@ void GamePage::BackToTheOriginalColumnByTween(bool quicksite) {
         card->SetIsSelecting(false);
         // Raised while it travels, above the column it returns to.
         card->SetCurrentDepth(card->CurrentDepth() + Board::LiftRaise);
-        SetDraggable(card, false);
+        card->SetDraggable(false);
         card->DragOrNot = false;
         card->CardIndex = static_cast<int>(column->size());
         column->push_back(card);
     }
     // The mark may have been taken while the run was away (a column refreshed meanwhile).
-    RefreshColumnMask(s, /*maskenable=*/true);
-    CalcColumnSpace(s);
-    RefreshColumnSite(s, quicksite, /*expect=*/n, /*downUpQuick=*/true, 0);
+    RefreshColumnInfo(s, quicksite, /*expect=*/n);
     const PokerCardList_Deal_Para& para = PokerCardList_Deal_ParaList[static_cast<std::size_t>(s)];
     Vec3 slot = FirstSlot(s);
     if (L) {
@@ -133,8 +121,7 @@ void GamePage::OnColumnKey(int column) {
     }
     CheckEffectSetFalse();
     checkHint = false;
-    OnPlayerReleased(column, column, /*reselect=*/true, /*cantmovecancelselect=*/false,
-                     /*click=*/true);
+    OnPlayerReleased(column, column, {.reselect = true});
     liftedByPress = false;
 }
 

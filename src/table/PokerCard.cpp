@@ -13,8 +13,8 @@
 #include "shell/GameRoot.h"
 #include "shell/Res.h"
 #include "table/CardFace.h"
+#include "table/CardTable.h"
 #include "table/GameConfig.h"
-#include "table/GamePage.h"
 #include "table/ScaleEff.h"
 #include "table/ScaleSpecial.h"
 #include "table/UIDragAndDropController.h"
@@ -301,33 +301,37 @@ void PokerCard::FinishMotion() {
     engine::Tweens::CompleteAll(gameObject());
 }
 
-namespace {
-
-// The table keeps itself busy while a flip is pending, so it hears of each start and end.
-void TellTable() {
-    if (GamePage* page = GamePage::Existing()) page->RefreshDealMask();
+void PokerCard::SetTable(CardTable* cardTable) {
+    table.Reset(cardTable);
+    if (DragAndDropController) DragAndDropController->SetTable(cardTable);
 }
 
-}  // namespace
+void PokerCard::SetDraggable(bool on) {
+    if (DragAndDropController) DragAndDropController->interactable = on;
+}
+
+void PokerCard::TellTable() {
+    if (CardTable* t = table.Get()) t->CardMotionChanged();
+}
 
 // Counts a deal's flight from its start to its landing. A flight cut short (its card or
 // page destroyed) only counts itself off: the table it would tell may be going too.
 class PokerCard::LandingGuard {
   public:
-    explicit LandingGuard(const PokerCard& card) : count_(card.landings) {
+    explicit LandingGuard(PokerCard& card) : count_(card.landings) {
         ++*count_;
-        TellTable();
+        card.TellTable();
     }
     LandingGuard(const LandingGuard&) = delete;
     LandingGuard& operator=(const LandingGuard&) = delete;
     ~LandingGuard() {
         if (count_) --*count_;
     }
-    void Landed() {
+    void Landed(PokerCard& card) {
         if (!count_) return;
         --*count_;
         count_.reset();
-        TellTable();
+        card.TellTable();
     }
 
   private:
@@ -394,19 +398,10 @@ engine::Sequence PokerCard::DealCardProcess(Vec3 localPos, float time, float del
     SetCurrentDepth(depth);
     PlaceAt(localPos);
     if (Content) Content->localScale = Vec3::One();
-    GamePage* page = GamePage::Existing();
-    // A deal taken back in the frame its last card lands has already sent this card home:
-    // it lies in no column then.
-    if (refreshSite && page && Board::IsColumn(CardColumn))
-        page->RefreshColumnMask(CardColumn, /*maskenable=*/true);
-    if (page && Board::IsColumn(CardColumn)) SetLayoutScale(page->ColumnScale(CardColumn));
-    if (refreshMask && page)
-        if (const auto* column = page->Column(CardColumn))
-            for (PokerCard* c : *column)
-                if (c->IsBack()) c->SetBackTint(true);
+    if (CardTable* t = table.Get()) t->CardLanded(*this, refreshSite, refreshMask);
     if (CardBgBoxCollider2D && !CardBgBoxCollider2D->enabled()) SetFrontColliderEnabled(true);
     Nudge();
-    landing.Landed();
+    landing.Landed(*this);
 }
 
 engine::Sequence PokerCard::BackToOpenProcess(float time, float delay, bool effect) {
@@ -463,8 +458,8 @@ void PokerCard::MoveTo(Vec3 localPos, float time, float delay, int depth) {
             if (depth == KeepDepth) return;
             // A hint shown during the slide keeps the card above its dimmer.
             card->SetCurrentDepth(card->isChecking ? depth + Board::HintRaise : depth);
-            GamePage* page = GamePage::Existing();
-            const auto* column = page ? page->Column(card->CardColumn) : nullptr;
+            const CardTable* t = card->table.Get();
+            const auto* column = t ? t->CardsOfColumn(card->CardColumn) : nullptr;
             if (depth < Board::RaisedFloor || !column) return;
             // A card that lands raised renumbers the raised cards of its column on top of
             // the resting ones above them.
@@ -502,11 +497,7 @@ engine::Sequence PokerCard::OpenToBackProcess(Vec3 targetPos, int depth, float t
     co_await engine::WaitRealtime(time * 0.5);
     if (ticket != faceChanges) co_return;
     if (Content) Content->localScale = Vec3::One();
-    if (GamePage* page = GamePage::Existing()) {
-        page->RefreshColumnMask(column, /*maskenable=*/true);
-        page->CalcColumnSpace(column);
-        page->RefreshColumnSite(column, /*quick=*/false, /*expect=*/-1, /*downUpQuick=*/false, 0);
-    }
+    if (CardTable* t = table.Get()) t->CardLeftColumn(column);
     co_await engine::WaitRealtime(time * 0.5);
     if (!EndFaceChange(ticket)) co_return;
     isMoving = false;
@@ -524,11 +515,7 @@ void PokerCard::OnCardbackPressed() {
 }
 
 void PokerCard::OnSeclected() {
-    if (IsInGamePool)
-        if (GamePage* page = GamePage::Existing()) {
-            page->SelectedCardColumn = CardColumn;
-            page->SelectedCardTransform.Reset(gameObject());
-        }
+    if (CardTable* t = table.Get(); t && IsInGamePool) t->CardPressed(*this);
     if (OnCardSelectedAction) OnCardSelectedAction(this);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Sequence.h"
 #include "engine/ui/Collider.h"
 #include "engine/ui/Widget.h"
+#include "table/CardTable.h"
 #include "table/GameConfig.h"
 
 class ScaleEff;
@@ -65,6 +66,11 @@ class PokerCard : public engine::Component {
 
     // Takes the template's parts, the face of suit and rank, and a face-down stock place.
     void Initialize(Suit cardSuit, int cardNumber);
+    // The table the card lies on, told of its flights, flips and presses (set by the page
+    // that makes the card).
+    void SetTable(CardTable* cardTable);
+    // Whether the card's drag controller moves it with the lifted run.
+    void SetDraggable(bool on);
     void SetCardBack(GamePageCardBack pattern);
     // Shows the front (true) or the back.
     void SetActiveFront(bool isActive);
@@ -151,6 +157,9 @@ class PokerCard : public engine::Component {
     double SecondsUntilUpdateDue() const override;
 
   private:
+    // The table keeps itself busy while a flight or flip is pending, so it hears of each
+    // start and end.
+    void TellTable();
     // The small bounce of a card that lands.
     void Nudge();
     void SetFrontColliderEnabled(bool on);
@@ -164,11 +173,12 @@ class PokerCard : public engine::Component {
     // Moves the picture by the part of liftShift that the present enlargement calls for.
     void ApplyLiftShift();
 
-    float layoutScale = 1;      // see LayoutScale
-    engine::Vec3 liftShift;     // see SetLiftShift
-    bool pictureMoved = false;  // the picture is off the card's position by a lift shift
-    bool isSelecting = false;   // lifted: drawn Board::LiftRaise higher
-    bool isChecking = false;    // hinted: drawn Board::HintRaise higher
+    engine::ObjRef<CardTable> table;  // see SetTable
+    float layoutScale = 1;            // see LayoutScale
+    engine::Vec3 liftShift;           // see SetLiftShift
+    bool pictureMoved = false;        // the picture is off the card's position by a lift shift
+    bool isSelecting = false;         // lifted: drawn Board::LiftRaise higher
+    bool isChecking = false;          // hinted: drawn Board::HintRaise higher
     // Turned face up, or a flip face up started: CheckLastCard does not flip it again.
     bool isMoving = false;
     float moveDelay = 0;  // seconds before a dealt card's flight starts; Update waits for it

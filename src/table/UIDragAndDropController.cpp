@@ -8,7 +8,7 @@
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
 #include "shell/GameRoot.h"
-#include "table/GamePage.h"
+#include "table/CardTable.h"
 #include "table/PokerCard.h"
 
 void UIDragAndDropController::Start() {
@@ -25,8 +25,8 @@ void UIDragAndDropController::OnPress(bool isDown) {
     if (isDown) {
         const engine::Touch* t = engine::UICamera::currentTouch();
         mTouch = t ? t->id : -1;
-        GamePage* page = GamePage::Existing();
-        if (page && !page->SelectedCardsList.empty()) pokerCard.Reset(page->SelectedCardsList[0]);
+        const CardTable* cards = table.Get();
+        if (cards && !cards->LiftedRun().empty()) pokerCard.Reset(cards->LiftedRun().front());
     } else {
         // The engine sends the release before the drag end, so the drag ends here.
         mTouch = -1;
@@ -57,12 +57,13 @@ void UIDragAndDropController::OnDragStart() {
 
 void UIDragAndDropController::OnDrag(engine::Vec2 delta) {
     if (!interactable || !mDragging || !enabled() || !IsMyTouch()) return;
-    GamePage* page = GamePage::Existing();
-    if (!page) return;
+    const CardTable* t = table.Get();
+    if (!t) return;
+    const CardTable::CardList& run = t->LiftedRun();
     // Pixels are y-down; design units are y-up.
     const float k = engine::UIRoot::PixelSizeAdjustment();
     const engine::Vec3 step{delta.x * k, -delta.y * k, 0};
-    for (PokerCard* card : page->SelectedCardsList)
+    for (PokerCard* card : run)
         card->gameObject()->localPosition += step;
 
     dragDelta += delta;
@@ -78,9 +79,9 @@ void UIDragAndDropController::OnDrag(engine::Vec2 delta) {
         first->DragOrNot = true;
         becameDrag = true;
     }
-    if (becameDrag && !page->SelectedCardsList.empty()) {
+    if (becameDrag && !run.empty()) {
         if (GameRoot* root = GameRoot::Instance()) root->PlayOneShot("move");
-        for (PokerCard* card : page->SelectedCardsList)
+        for (PokerCard* card : run)
             engine::Tweens::Scale(card->gameObject(), card->RestScale(),
                                   PlayOptions::MotionTime(0.1f))
                 .SetEase(engine::Ease::Linear)

@@ -4,6 +4,7 @@
 // drag: the drop itself is decided when the pressed card's release arrives.
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "table/CardTable.h"
 
 class PokerCard;
 
@@ -22,6 +23,9 @@ class UIDragAndDropController : public engine::Component {
     engine::Vec2 dragDelta;
     int minDragDic = 1;  // squared pixels
 
+    // The table whose lifted run the drag moves (set by the card).
+    void SetTable(CardTable* cardTable) { table.Reset(cardTable); }
+
     void Start() override;
     void OnPress(bool isDown) override;
     void OnDragStart() override;
@@ -30,4 +34,6 @@ class UIDragAndDropController : public engine::Component {
 
   private:
     bool IsMyTouch() const;
+
+    engine::ObjRef<CardTable> table;
 };

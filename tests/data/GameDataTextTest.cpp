@@ -59,6 +59,27 @@ TEST(GameDataText, CardForms) {
         EXPECT_FALSE(PokerCardOptions::StringToPokerCard(bad)) << bad;
 }
 
+// The text forms read numbers as the old app's parser did: white space of every kind
+// (tab, line feed, vertical tab, form feed, carriage return, space) around them.
+TEST(GameDataText, NumbersReadWithAnyWhiteSpaceAroundThem) {
+    for (const char* space : {"\t", "\n", "\v", "\f", "\r", " ", "\r\n\t "}) {
+        const std::string s = space;
+        int i = 0;
+        float f = 0;
+        bool b = false;
+        EXPECT_TRUE(TextParse::Int(s + "-42" + s, i) && i == -42) << ::testing::PrintToString(s);
+        EXPECT_TRUE(TextParse::Float(s + "2.5" + s, f) && f == 2.5f) << ::testing::PrintToString(s);
+        EXPECT_TRUE(TextParse::Bool(s + "True" + s, b) && b) << ::testing::PrintToString(s);
+        const auto card =
+            PokerCardOptions::StringToPokerCard("3_1_12" + s + "_4_False_-39_-22_0" + s);
+        EXPECT_TRUE(card && card->CardNumber == 12) << ::testing::PrintToString(s);
+    }
+    int i = 5;
+    EXPECT_FALSE(TextParse::Int("4 2", i));
+    EXPECT_FALSE(TextParse::Int("\t", i));
+    EXPECT_EQ(i, 5);
+}
+
 TEST(GameDataText, FloatsKeepSevenDigits) {
     const std::pair<float, const char*> cases[] = {
         {-39.f, "-39"},

@@ -167,6 +167,22 @@ TEST_F(SerializerHelperTest, SettingsWithoutIsMusicLoadWithMusicOff) {
     EXPECT_TRUE(s->IsSound);
 }
 
+// A record written or edited elsewhere may carry tabs and carriage returns around a value
+// (a character reference keeps a carriage return through the reading of line ends).
+TEST_F(SerializerHelperTest, NumbersAndFlagsReadWithAnyWhiteSpaceAroundThem) {
+    for (const char* space : {"\t", "\r", "\n", "&#13;", "&#9;", " \t\r\n"}) {
+        const std::string s = space;
+        const auto read = SerializerHelper::Deserialize<CommonSetting>(
+            "<CommonSetting><LaunchCount>" + s + "7" + s + "</LaunchCount><WinCount>-3" + s +
+            "</WinCount><IsMusic>" + s + "true" + s + "</IsMusic></CommonSetting>");
+        ASSERT_TRUE(read) << s;
+        EXPECT_EQ(read->LaunchCount, 7) << s;
+        EXPECT_EQ(read->WinCount, -3) << s;
+        EXPECT_TRUE(read->IsMusic) << s;
+    }
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(SerializerHelperTest, ValuesThatDoNotParseFailTheWholeRecord) {
     const std::string cases[] = {
         "",

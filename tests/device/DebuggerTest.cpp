@@ -24,6 +24,8 @@ TEST(TextFormat, Placeholders) {
         {"[{0,4}][{0,-4}]", {7}, "[   7][7   ]"},
         {"{{0}} {0}}}", {1}, "{0} 1}"},
         {"{3} {x} {0", {1}, "{3} {x} {0"},
+        {"{1} {0}", {"a"}, "{1} a"},  // one past the last argument
+        {"{0}", {}, "{0}"},
         {"{0:yyyy}", {5}, "5"},
     };
     for (const auto& c : cases)

@@ -81,9 +81,10 @@ TEST(ScriptParse, ReportsTheFirstBadLineWithItsNumber) {
     std::string err;
     EXPECT_TRUE(ParseScript(
         "wait 0.5 # half a second\r\ndrag 0 0 10 10 3\ndump out dir/a.json\nkey Ctrl+Shift+Z\n"
-        "key 0\nkey space\n",
-        cmds, err));
-    ASSERT_EQ(cmds.size(), 6u);
+        "key 0\nkey space\nwait 86400\nidle 0\nwindow 64 8192\n",  // the bounds themselves
+        cmds, err))
+        << err;
+    ASSERT_EQ(cmds.size(), 9u);
     EXPECT_EQ(cmds[2].path, "out dir/a.json");
     EXPECT_EQ(cmds[3].chord, (engine::KeyChord{engine::KeyCode::Z, engine::Ctrl | engine::Shift}));
     EXPECT_EQ(cmds[4].chord, (engine::KeyChord{engine::KeyCode::Digit0, engine::NoMods}));

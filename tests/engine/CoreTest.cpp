@@ -37,6 +37,19 @@ class SeqOwner : public Component {
                 trace->push_back(name + "+tween");
             });
     }
+    // Notes the frame its wait starts in and the frame it ends in.
+    Sequence Marked(double s, std::uint64_t* start, std::uint64_t* end) {
+        *start = Time::frameCount();
+        co_await Wait(s);
+        *end = Time::frameCount();
+    }
+    // The same, its wait started inside the sequence phase of a frame.
+    Sequence MarkedInside(double s, std::uint64_t* start, std::uint64_t* end) {
+        co_await NextFrame();
+        *start = Time::frameCount();
+        co_await Wait(s);
+        *end = Time::frameCount();
+    }
     Sequence Forever() {
         for (;;) {
             co_await Wait(0.5);
@@ -145,6 +158,65 @@ TEST_F(EngineTest, WaitsResumeInTheFirstFrameTheirTimeHasPassed) {
         EXPECT_EQ(trace[1], "seq:scaled@" + std::to_string(start + c.framesLater)) << c.seconds;
         GameObject::Destroy(go);
         Frames(1);
+    }
+}
+
+// A wait counts from the frame after the one it starts in, whichever phase of that frame
+// starts it: before the sequences (an Update), in them, after them (a tween's end) or
+// between frames.
+// A frame that took long (the app stalled, the device slept) moves the game on by a tenth
+// of a second at most: nothing jumps to its end, and the clock does not count the stall.
+TEST_F(EngineTest, AStalledFrameCountsForATenthOfASecondAtMost) {
+    const double time = Time::time(), real = Time::realtimeSinceStartup();
+    eng().Step(2.0);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+    EXPECT_NEAR(Time::time() - time, 0.1, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup() - real, 0.1, 1e-9);
+    eng().Step(-1.0);
+    EXPECT_EQ(Time::deltaTime(), 0.f) << "a clock that ran backwards moves nothing";
+}
+
+TEST_F(EngineTest, AWaitStartedInAnyPhaseOfAFrameEndsAsManyFramesLater) {
+    enum class From { BetweenFrames, Update, Sequence, TweenEnd };
+    struct Case {
+        double seconds;
+        std::uint64_t framesLater;
+    };
+    for (const From from : {From::BetweenFrames, From::Update, From::Sequence, From::TweenEnd}) {
+        for (const Case c : {Case{1.0 / 60, 1}, Case{0.1, 6}, Case{0.0, 1}}) {
+            GameObject* go = GameObject::Create("w", Root());
+            auto* owner = go->AddComponent<SeqOwner>();
+            owner->trace = &trace;
+            auto* probe = go->AddComponent<Probe>(&trace, "p", false);
+            Frames(1);
+            std::uint64_t start = 0, end = 0;
+            switch (from) {
+                case From::BetweenFrames:
+                    owner->StartSequence(owner->Marked(c.seconds, &start, &end));
+                    break;
+                case From::Update:
+                    probe->onUpdate = [&, owner, probe] {
+                        owner->StartSequence(owner->Marked(c.seconds, &start, &end));
+                        probe->onUpdate = nullptr;
+                    };
+                    break;
+                case From::Sequence:
+                    owner->StartSequence(owner->MarkedInside(c.seconds, &start, &end));
+                    break;
+                case From::TweenEnd:
+                    Tweens::Value(go, 0, 1, 0.05f, nullptr).OnComplete([&, owner] {
+                        owner->StartSequence(owner->Marked(c.seconds, &start, &end));
+                    });
+                    break;
+            }
+            Frames(12);
+            ASSERT_NE(start, 0u);
+            EXPECT_EQ(end, start + c.framesLater)
+                << "started in phase " << static_cast<int>(from) << ", " << c.seconds << " s";
+            GameObject::Destroy(go);
+            Frames(1);
+        }
     }
 }
 
@@ -308,6 +380,34 @@ TEST_F(EngineTest, FastForwardEndsWhatIsPendingUnderARootInTheOrderItWouldHaveEn
     trace.clear();
     Frames(30);
     EXPECT_EQ(trace, (std::vector<std::string>{"c0.2"})) << "outside the root it runs on time";
+}
+
+// Ends due at the same moment come as in a frame: sequences before tweens, each kind in
+// the order it was started, whichever kind was started first.
+TEST_F(EngineTest, AtATieSequencesEndBeforeTweensInAFrameAndInAFastForward) {
+    for (const bool fastForward : {false, true}) {
+        trace.clear();
+        GameObject* go = GameObject::Create("tie", Root());
+        auto* a = go->AddComponent<SeqOwner>();
+        a->trace = &trace;
+        auto tween = [&](const char* name) {
+            Tweens::Value(go, 0, 1, 0.25f, nullptr).OnComplete([this, name] {
+                trace.push_back(name);
+            });
+        };
+        tween("tween A");
+        a->StartSequence(a->Timed("wait S", 0.25, false, -1));
+        tween("tween B");
+        a->StartSequence(a->Timed("wait T", 0.25, true, -1));
+        if (fastForward)
+            EXPECT_TRUE(eng().FastForward(go));
+        else
+            Frames(20);
+        EXPECT_EQ(trace, (std::vector<std::string>{"wait S", "wait T", "tween A", "tween B"}))
+            << (fastForward ? "fast-forward" : "frames");
+        GameObject::Destroy(go);
+        Frames(1);
+    }
 }
 
 TEST_F(EngineTest, FastForwardGivesUpOnWhatNeverEnds) {

@@ -730,6 +730,12 @@ TEST_F(PrefsTest, ValuesAboveTheBoundAreRefusedOnReadingAndOnSetting) {
     s.SetString("small", huge);
     EXPECT_EQ(s.GetString("small"), "s");
     EXPECT_THAT(Errors(), SizeIs(2));
+    // The bound itself is a value the store keeps, as it reads it.
+    s.SetString("small", largest);
+    EXPECT_EQ(s.GetString("small").size(), largest.size());
+    EXPECT_THAT(Errors(), SizeIs(2));
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(ReadRaw(t.path, "small").size(), largest.size());
     // A record that could not be read is replaced at the next save, as a damaged one is.
     s.SetString("big", "b");
     EXPECT_TRUE(s.Flush());

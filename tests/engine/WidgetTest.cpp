@@ -135,6 +135,31 @@ TEST_F(WidgetTest, AnchoredWidgetsFollowTheBasePanelWhenTheWindowResizes) {
     EXPECT_FLOAT_EQ(go->localPosition.y, 0);
 }
 
+// A bar inset from the screen's edges keeps its insets on every side at every size.
+TEST_F(WidgetTest, AnAnchorKeepsEachSidesInsetAsTheScreenChanges) {
+    auto* base = Root()->GetComponent<Panel>();
+    GameObject* go = GameObject::Create("bar", Root());
+    auto* w = go->AddComponent<SpriteWidget>();
+    auto* a = go->AddComponent<Anchor>();
+    a->target.Reset(Root());
+    a->left = {0, 10};
+    a->right = {1, -30};
+    a->bottom = {0.5f, 5};
+    a->top = {1, -20};
+    a->Apply();
+    // 800 x 450: left -390, right 370, bottom 5, top 205.
+    EXPECT_FLOAT_EQ(w->width(), 760);
+    EXPECT_FLOAT_EQ(w->height(), 200);
+    EXPECT_FLOAT_EQ(go->localPosition.x, -10);
+    EXPECT_FLOAT_EQ(go->localPosition.y, 105);
+    app->engine().SetScreenSize(1280, 800);
+    base->SetRect(0, 0, 800, static_cast<float>(UIRoot::DesignHeight()));
+    app->RunFrames(2);
+    // 800 x 500: bottom 5, top 230.
+    EXPECT_FLOAT_EQ(w->height(), 225);
+    EXPECT_FLOAT_EQ(go->localPosition.y, 117.5f);
+}
+
 TEST_F(WidgetTest, DesignHeightIsAnIntegerDivision) {
     struct Case {
         int w, h, design;

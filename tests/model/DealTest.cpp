@@ -41,6 +41,11 @@ TEST(Deal, NumbersGiveThePinnedDealsOnEveryPlatform) {
     EXPECT_EQ(Text(stock, 12), "7C 13C 11H 6D 7D 2H 13H 1C 2D 5H 13D 11C");
     ASSERT_TRUE(Deal::StockOf(1, Deal::MaxNumber, stock));
     EXPECT_EQ(Text(stock, 6), "11S 5S 8S 10S 13S 13S");
+    // Deal 2835548 is the first whose shuffle redraws (at its eleventh pick, one draw in
+    // about 40 million): the redraw that keeps every pick unbiased is part of what a number
+    // deals.
+    ASSERT_TRUE(Deal::StockOf(3, 2835548, stock));
+    EXPECT_EQ(Text(stock, 16), "13H 13D 9H 13D 8D 10S 1D 7D 1C 7C 11C 7H 13C 3H 1H 2H");
     EXPECT_EQ(Fingerprint(1, 1000), 13563399813679642965ull);
     EXPECT_EQ(Fingerprint(2, 1000), 7844000038008744501ull);
     EXPECT_EQ(Fingerprint(3, 1000), 13907957064097712085ull);
@@ -88,6 +93,41 @@ TEST(Deal, TheRangeReductionIsUniformAndStaysInRange) {
     const Deal::Picks picks = Deal::PicksOf(5);
     for (int k = 0; k < 104; ++k)
         EXPECT_LT(picks[static_cast<std::size_t>(k)], 104 - k);
+}
+
+// Over many numbers every card is as likely as any other at the bottom of the stock, at
+// the top (the first card dealt) and at the last card of the opening deal, and each pick
+// takes every index it may: every order of the deck can be dealt. Deal numbers 1 to N are
+// fixed, so the check gives the same answer every run; the chi-square bound (51 degrees of
+// freedom) is exceeded by chance once in a thousand.
+TEST(Deal, EveryCardIsAsLikelyAtEveryPlaceAndEveryPickTakesEveryIndex) {
+    constexpr int kKinds = 52;  // the four-suit deck holds each card twice
+    constexpr int kNumbers = kKinds * 200;
+    const std::size_t places[] = {0, 50, 103};
+    std::map<std::size_t, std::map<int, int>> counts;
+    std::vector<std::set<int>> picked(104);
+    for (std::uint32_t n = 1; n <= kNumbers; ++n) {
+        Deal::Order stock;
+        ASSERT_TRUE(Deal::StockOf(3, n, stock));
+        for (const std::size_t k : places)
+            ++counts[k][static_cast<int>(stock[k].suit) * 13 + stock[k].rank - 1];
+        const Deal::Picks picks = Deal::PicksOf(n);
+        for (std::size_t k = 0; k < picks.size(); ++k)
+            picked[k].insert(picks[k]);
+    }
+    for (const std::size_t k : places) {
+        double chiSquare = 0;
+        const double expected = static_cast<double>(kNumbers) / kKinds;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            const double d = counts[k][kind] - expected;
+            chiSquare += d * d / expected;
+        }
+        EXPECT_LT(chiSquare, 86.66) << "stock place " << k;
+    }
+    for (std::size_t k = 0; k < picked.size(); ++k) {
+        ASSERT_EQ(picked[k].size(), 104 - k) << "pick " << k;
+        EXPECT_EQ(*picked[k].rbegin(), static_cast<int>(103 - k)) << "pick " << k;
+    }
 }
 
 TEST(Deal, RandomBitsGiveNumbersInRange) {

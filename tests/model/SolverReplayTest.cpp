@@ -25,6 +25,10 @@ struct Shard {
     int index, count;
 };
 
+void PrintTo(const Shard& s, std::ostream* out) {
+    *out << "variant " << s.mode << ", deals of shard " << s.index + 1 << " of " << s.count;
+}
+
 class SolverReplayTest : public TableTest, public ::testing::WithParamInterface<Shard> {
   protected:
     // Runs frames until the card takes a tap: the table is not busy and the card rests.

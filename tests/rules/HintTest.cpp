@@ -10,6 +10,11 @@ struct HintCase {
     std::vector<HintObj> hints;
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const HintCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class HintListTest : public TableTest, public ::testing::WithParamInterface<HintCase> {};
 
 }  // namespace
@@ -37,6 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
                       HintCase{"NoPartialOntoASameSuitRunWithoutAKing",
                                {"s5 HQ HJ H10 H9 H8", "C2", "D2", "S2", "s2 H10 H9 H8 H7", "C2",
                                 "D2", "S2", "C2", "D2"},
+                               {}},
+                      // The whole King-headed run HK..H7 would give its H7 to the other
+                      // King's H8 and could be sent back again: no hint either way.
+                      HintCase{"NoPartialOfAKingHeadedRunOntoAnother",
+                               {"HK HQ HJ H10 H9 H8", "CK", "DK", "SK", "s2 HK HQ HJ H10 H9 H8 H7",
+                                "CK", "DK", "SK", "CK", "DK"},
                                {}},
                       // H10 H9 H8 has no card that fits on the H8 of the King's run.
                       HintCase{"NoPartialWhenNoCardOfTheRunFits",

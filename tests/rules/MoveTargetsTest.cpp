@@ -230,7 +230,7 @@ TEST_F(TableTest, EquallyNearAcceptingColumnsGoToTheLowerOne) {
         (GamePage::ColumnPoint(2).x + GamePage::ColumnPoint(3).x) / 2;
     card->DragOrNot = true;
     p.SelectedCardTransform.Reset(card->gameObject());
-    p.OnPlayerReleased(0, -1, true);
+    p.OnPlayerReleased(0, -1, {.reselect = true});
     EXPECT_EQ(ColumnText(2), "H10 S9");
 }
 
@@ -251,6 +251,38 @@ TEST_F(TableTest, BackgroundTapsTargetTheColumnBandBelowTheCards) {
         page()->OnPlayerSelected(Col(4).back());
         page()->OnBgClick({c.x, c.y, 0});
         EXPECT_EQ(ColumnText(0), c.moves ? "H10 S9" : "H10") << c.x << "," << c.y;
+    }
+}
+
+// Each column owns an 80-unit band: a background tap's runs from 80c - 400 to 80c - 320,
+// a tap on a card is judged 7 units further left. Both edges of every band, a quarter unit
+// inside.
+TEST_F(TableTest, EveryColumnsBandReachesBothItsEdges) {
+    Open();
+    for (const bool onCard : {false, true}) {
+        for (int c = 0; c < 10; ++c) {
+            const float left = 80.f * static_cast<float>(c) - (onCard ? 393 : 400);
+            for (const float x : {left + 0.25f, left + 79.75f}) {
+                const int source = c == 4 ? 5 : 4;
+                std::array<std::string, 10> columns;
+                columns.fill("H10");
+                columns[static_cast<std::size_t>(source)] = "S9";
+                Arrange(columns);
+                GamePage& p = *page();
+                p.SelectedCardColumn = source;
+                p.OnPlayerSelected(Col(source).back());
+                if (onCard) {
+                    PokerCard* card = p.SelectedCardsList.front();
+                    card->gameObject()->localPosition.x = x;
+                    p.SelectedCardTransform.Reset(card->gameObject());
+                    p.OnPlayerReleased(Board::NoColumn, Board::NoColumn);
+                } else {
+                    p.OnBgClick({x, 0, 0});
+                }
+                EXPECT_EQ(ColumnText(c), "H10 S9")
+                    << (onCard ? "a card" : "the felt") << " at x = " << x;
+            }
+        }
     }
 }
 

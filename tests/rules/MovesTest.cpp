@@ -12,6 +12,11 @@ struct MoveCase {
     std::string undoStep;  // "" when none recorded
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const MoveCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MoveTableTest : public TableTest, public ::testing::WithParamInterface<MoveCase> {};
 
 }  // namespace

@@ -21,6 +21,11 @@ struct Board10 {
     const char* targetAfter;
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const Board10& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class OneTapTest : public TableTest, public ::testing::WithParamInterface<Board10> {
   protected:
     void TapTheCard() {

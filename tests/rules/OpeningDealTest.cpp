@@ -143,6 +143,37 @@ TEST_F(TableTest, ADealNumberDealsItsDealAndStaysWithTheGameThroughReplayAndCont
     EXPECT_EQ(GameData::Instance().dealNumber, drawn) << "stored with the saved game";
 }
 
+// A new game draws its deal from the app's generator: another seed, or the next game of
+// the same run, deals another deck; the same seed deals the same games again.
+TEST_F(TableTest, TheDealVariesWithTheSeedAndFromGameToGame) {
+    auto twoGames = [this](std::uint64_t seed) {
+        Launch launch;
+        launch.seed = seed;
+        Open(launch);
+        std::vector<std::string> decks;
+        for (int game = 0; game < 2; ++game) {
+            GamePage::DestroyPage();
+            app().RunFrames(1);
+            GameData::Instance().playMode = 3;
+            GameData::Instance().IsContinue = false;
+            GamePage::Instance()->Show(true);
+            std::string deck;
+            for (const PokerCardsForRestart& c : GameData::Instance().PokerCardsListForRestart)
+                deck += std::to_string(static_cast<int>(c.CardSuit)) + "/" +
+                        std::to_string(c.CardNumber) + " ";
+            EXPECT_EQ(GameData::Instance().PokerCardsListForRestart.size(), 104u);
+            decks.push_back(deck);
+        }
+        return decks;
+    };
+    const auto seven = twoGames(7);
+    EXPECT_NE(seven[0], seven[1]) << "the next game deals another deck";
+    const auto eight = twoGames(8);
+    EXPECT_NE(seven[0], eight[0]);
+    EXPECT_NE(seven[1], eight[1]);
+    EXPECT_EQ(twoGames(7), seven) << "a seed replays its games";
+}
+
 TEST_F(TableTest, AReplayWithoutACompleteRecordShufflesAfresh) {
     Open();
     StartGame(1);

@@ -50,7 +50,7 @@ TEST_F(TableTest, AMoveLeavingNoHintWithAnEmptyStockLosesTheGame) {
                 c.runsHome);
         page()->SelectedCardColumn = 0;
         page()->OnPlayerSelected(Col(0).back());
-        page()->OnPlayerReleased(-1, 1, false);
+        page()->OnPlayerReleased(-1, 1);
         EXPECT_EQ(ColumnText(1), "SK C6 H5");
         EXPECT_EQ(gameOverShown, c.gameOver)
             << "stock '" << c.stock << "', " << c.runsHome << " runs home";
@@ -65,7 +65,7 @@ TEST_F(TableTest, TheMoveThatCompletesTheLastRunIsNoLossThoughNoHintIsLeft) {
     Arrange({"SK SQ SJ S10 S9 S8 S7 S6 S5 S4 S3 S2", "SA"}, "", 7);
     page()->SelectedCardColumn = 1;
     page()->OnPlayerSelected(Col(1).back());
-    page()->OnPlayerReleased(-1, 0, false);
+    page()->OnPlayerReleased(-1, 0);
     EXPECT_EQ(gameOverShown, 0);
     Settle(2.5);
     EXPECT_EQ(page()->CollectionCardsList_1.size(), 104u);

@@ -7,7 +7,7 @@ TEST_F(TableTest, UndoingAMoveTurnsTheExposedCardDownAgain) {
     GamePage& p = *page();
     p.SelectedCardColumn = 2;
     p.OnPlayerSelected(Col(2).back());
-    p.OnPlayerReleased(-1, 4, false);
+    p.OnPlayerReleased(-1, 4);
     Settle(0.5);
     ASSERT_EQ(ColumnText(2), "H3");
     ASSERT_EQ(ColumnText(4), "H6 S5");
@@ -61,7 +61,7 @@ TEST_F(TableTest, UndoingARemovalTakesBackItsPointsAndThenTheCompletingMove) {
         GamePage& p = *page();
         p.SelectedCardColumn = 1;
         p.OnPlayerSelected(Col(1).back());
-        p.OnPlayerReleased(-1, 0, false);
+        p.OnPlayerReleased(-1, 0);
         Settle(1);
         ASSERT_EQ(p.CollectionCardsList_1.size(), 13u);
         ASSERT_EQ(GameData::Instance().score, 599);

@@ -277,12 +277,18 @@ TEST_F(EntryTest, ResetWipesTheStatisticsOnlyWhenConfirmed) {
     EXPECT_TRUE(Pops().empty());
     EXPECT_EQ(p.OnePairPlayCounts, 5);
 
+    const std::string board = "HomePage/bg/titlebg/statisticsBoard/";
+    TapObj(board + "OneCard/OneCard");
+    ASSERT_EQ(LabelText(board + "contentGamePlayCountUILabel"), "5");
     TapObj("HomePage/bg/titlebg/statisticsBoard/btnReset");
     TapObj("ResetPop/bg/btnReset");
     EXPECT_TRUE(Pops().empty());
     EXPECT_EQ(p.OnePairPlayCounts, 0);
     EXPECT_EQ(p.TwoPairsHighScore, 0);
-    const std::string board = "HomePage/bg/titlebg/statisticsBoard/";
+    // The board the player looks at shows the reset at once.
+    EXPECT_EQ(LabelText(board + "contentGamePlayCountUILabel"), "0");
+    EXPECT_EQ(LabelText(board + "contentBestTimeUILabel"), "");
+    EXPECT_NE(LabelText(board + "OneCard/OneCard").find("\n0%"), std::string::npos);
     for (const char* tab : {"OneCard", "ThreeCard", "FourCard"}) {
         TapObj(board + tab + "/" + tab);
         EXPECT_EQ(LabelText(board + "contentGamePlayCountUILabel"), "0") << tab;

@@ -24,7 +24,8 @@ TEST(HomePageTitle, WinPercentageIsRoundedAndClamped) {
     for (const Case c :
          {Case{2, 3, "One Suits\n67%"}, Case{1, 3, "One Suits\n33%"}, Case{1, 8, "One Suits\n13%"},
           Case{5, 3, "One Suits\n100%"}, Case{0, 0, "One Suits\n0%"}, Case{4, 0, "One Suits\n0%"},
-          Case{-1, 3, "One Suits\n0%"}, Case{7, 7, "One Suits\n100%"}})
+          Case{-1, 3, "One Suits\n0%"}, Case{7, 7, "One Suits\n100%"},
+          Case{1, 1, "One Suits\n100%"}, Case{0, 1, "One Suits\n0%"}})
         EXPECT_EQ(HomePage::WinTitle("One Suits", c.won, c.played), c.text)
             << c.won << " of " << c.played;
 }

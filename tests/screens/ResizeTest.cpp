@@ -32,6 +32,10 @@ std::string Name(const Size& s) {
     return std::to_string(s.width) + "x" + std::to_string(s.height);
 }
 
+void PrintTo(const Change& c, std::ostream* out) {
+    *out << Name(c.from) << " to " << Name(c.to);
+}
+
 class ResizeTest : public ScreenTest, public ::testing::WithParamInterface<Change> {
   protected:
     void OpenAt(const Size& size, const std::string& dataDir = "") {

@@ -35,6 +35,10 @@ struct Shape {
     float dpi = 160;  // a phone of 2400x1080 is a 400 dpi one
 };
 
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << s.width << "x" << s.height << " at " << s.dpi << " dpi";
+}
+
 struct Box {
     std::string name;
     std::string group;  // boxes of one group may overlap (the cards of one pile)

@@ -31,15 +31,13 @@ TEST_F(TableTest, AFreshColumnNeedsNoCompression) {
     Open();
     Arrange({"s1 s2 s3 s4 s5 H9", "s1 H9 H8 H7"});
     // A run with room to spare keeps its gap: only a run that would not fit is pressed.
-    EXPECT_FLOAT_EQ(page()->PokerCardList_Deal_ParaList[1].showDescendingShow,
-                    GameConfig::DealDescendingShowSpace);
+    EXPECT_NEAR(page()->PokerCardList_Deal_ParaList[1].showDescendingShow, 48.45f, 1e-4);
     const std::vector<float> expected{49, 44.155f, 39.31f, 34.465f, 29.62f, 24.775f};
     const auto slots = SlotsY(*page(), 0);
     ASSERT_EQ(slots.size(), expected.size());
     for (std::size_t i = 0; i < slots.size(); ++i)
         EXPECT_NEAR(slots[i], expected[i], 1e-3);
-    EXPECT_FLOAT_EQ(page()->PokerCardList_Deal_ParaList[0].notShowSpace,
-                    GameConfig::DealNotShowSpace);
+    EXPECT_NEAR(page()->PokerCardList_Deal_ParaList[0].notShowSpace, 4.845f, 1e-4);
 }
 
 TEST_F(TableTest, ALongColumnIsCompressedToEndOnTheScreensBottomLimit) {
@@ -70,20 +68,20 @@ TEST_F(TableTest, ALongColumnIsCompressedToEndOnTheScreensBottomLimit) {
 }
 
 TEST_F(TableTest, ARunOfOnlyTheLastCardKeepsTheCompressedRunGap) {
-    Open();
+    Open();  // design height 450: the limit is 49 - 225 = -176
     std::string column;
     for (int i = 0; i < 50; ++i)
         column += "s5 ";
     column += "H4 S9";
     Arrange({column});
+    // 50 face-down gaps and one face-up gap: 50 x 4.845 + 21.318 = 263.568 at first, 95 %,
+    // 90 % and 85 % of it after one, two and three steps; 224.0328 is the first to fit in
+    // the 225 units. The run is the S9 alone, so its gap stays 85 % of 48.45.
     const PokerCardList_Deal_Para& para = page()->PokerCardList_Deal_ParaList[0];
-    EXPECT_LT(para.notShowSpace, GameConfig::DealNotShowSpace);
-    // Step 6 does not run: the run gap is the default shrunk by the same 5 % steps.
-    const float steps =
-        (GameConfig::DealNotShowSpace - para.notShowSpace) / (GameConfig::DealNotShowSpace * 0.05f);
-    EXPECT_NEAR(para.showDescendingShow,
-                GameConfig::DealDescendingShowSpace * (1 - 0.05f * std::round(steps)), 1e-3);
-    EXPECT_GE(SlotsY(*page(), 0).back(), 49 - Config::CalcWidth() * 0.5f - 0.001f);
+    EXPECT_NEAR(para.notShowSpace, 4.11825f, 1e-3);
+    EXPECT_NEAR(para.showSpace, 18.1203f, 1e-3);
+    EXPECT_NEAR(para.showDescendingShow, 41.1825f, 1e-3);
+    EXPECT_NEAR(SlotsY(*page(), 0).back(), -175.0328f, 1e-3);
 }
 
 TEST_F(TableTest, TheMovableRunEndsAtTheFirstBreakAndTheRestIsGrey) {
@@ -402,7 +400,7 @@ TEST_F(TableTest, AColumnTooLongToReadGivesUpFaceDownRoomFirstThenShrinksItsCard
         page()->SelectedCardColumn = 1;
         page()->RefreshSelected(/*sound=*/false);
         ASSERT_FALSE(page()->SelectedCardsList.empty()) << target;
-        page()->OnPlayerReleased(Board::NoColumn, target, /*reselect=*/false);
+        page()->OnPlayerReleased(Board::NoColumn, target);
         Settle(0.5);
     }
     EXPECT_EQ(Col(1).size(), 16u);

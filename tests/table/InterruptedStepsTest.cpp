@@ -87,6 +87,11 @@ struct WinWaitTap {
     std::function<void(InterruptTest&)> tap;
 };
 
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const WinWaitTap& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class WinWaitTest : public InterruptTest, public ::testing::WithParamInterface<WinWaitTap> {};
 
 TEST_P(WinWaitTest, TakesNoInputAndTheWinScreenRecordsTheWinAsPlayed) {
@@ -140,6 +145,11 @@ struct MidStep {
     std::function<void(InterruptTest&)> act;  // the taps that start the step
     double pauseAfter;                        // seconds into the step
 };
+
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const MidStep& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MidStepTest : public InterruptTest, public ::testing::WithParamInterface<MidStep> {};
 

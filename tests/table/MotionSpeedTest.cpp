@@ -22,6 +22,10 @@ struct Speed {
     double factor;
 };
 
+void PrintTo(const Speed& s, std::ostream* out) {
+    *out << ToString(s.speed) << " motion, times x " << s.factor;
+}
+
 class MotionSpeedTest : public ScreenTest, public ::testing::WithParamInterface<Speed> {
   protected:
     void SetUp() override {

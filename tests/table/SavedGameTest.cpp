@@ -21,7 +21,7 @@ void PlaySome(TableTest& t, GamePage& p, HeadlessApp& app) {
             const HintObj h = p.HintObjList.front();
             p.SelectedCardColumn = h.From;
             p.OnPlayerSelected(p.Column(h.From)->back());
-            p.OnPlayerReleased(-1, h.To, false);
+            p.OnPlayerReleased(-1, h.To);
             app.RunSeconds(1);
         }
     }
@@ -105,6 +105,11 @@ struct Damage {
     const char* name;
     std::function<void(GameData&)> apply;
 };
+
+// What gtest shows of the parameter (its bytes otherwise).
+void PrintTo(const Damage& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DamagedRecordTest : public TableTest, public ::testing::WithParamInterface<Damage> {};
 

@@ -261,17 +261,35 @@ int RunStart(const GamePage::CardList& column) {
 }  // namespace
 
 ::testing::AssertionResult TableTest::MarksAreTrue() {
-    for (int c = 0; c < 10; ++c)
+    const GamePage::CardList& lifted = page()->SelectedCardsList;
+    const int source = lifted.empty() ? -100 : lifted.front()->CardColumn;
+    for (int c = 0; c < 10; ++c) {
+        if (c == source) {
+            // The lifted run is the whole movable run of its column, and the mark waits
+            // where it goes back.
+            GamePage::CardList whole = Col(c);
+            whole.insert(whole.end(), lifted.begin(), lifted.end());
+            const int end = static_cast<int>(Col(c).size());
+            if (page()->AbleToMove(c) != end || RunStart(whole) != end)
+                return ::testing::AssertionFailure()
+                       << "column " << c << " (" << ColumnText(c) << ") is marked from "
+                       << page()->AbleToMove(c) << " with " << SelectionText()
+                       << " lifted, its run starts at " << RunStart(whole);
+            continue;
+        }
         if (page()->AbleToMove(c) != RunStart(Col(c)))
             return ::testing::AssertionFailure()
                    << "column " << c << " (" << ColumnText(c) << ") is marked from "
                    << page()->AbleToMove(c) << ", its run starts at " << RunStart(Col(c));
+    }
     return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult TableTest::LastCardsAreFaceUp() {
+    const GamePage::CardList& lifted = page()->SelectedCardsList;
+    const int source = lifted.empty() ? -100 : lifted.front()->CardColumn;
     for (int c = 0; c < 10; ++c)
-        if (!Col(c).empty() && Col(c).back()->IsBack())
+        if (c != source && !Col(c).empty() && Col(c).back()->IsBack())
             return ::testing::AssertionFailure()
                    << "column " << c << " (" << ColumnText(c) << ") ends face down";
     return ::testing::AssertionSuccess();

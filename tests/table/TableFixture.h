@@ -74,9 +74,11 @@ class TableTest : public ::testing::Test {
 
     // All 104 cards are in exactly one list, and CardColumn agrees with it.
     ::testing::AssertionResult BoardIsWhole(std::size_t expected = 104);
-    // Every column's movable-run mark is the start of the run its cards show.
+    // Every column's movable-run mark is the start of the run its cards show; a lifted
+    // run is the whole run of its column.
     ::testing::AssertionResult MarksAreTrue();
-    // No column ends with a face-down card (true of a settled table).
+    // No column ends with a face-down card (true of a settled table), apart from the one a
+    // run is lifted from.
     ::testing::AssertionResult LastCardsAreFaceUp();
 
     std::unique_ptr<HeadlessApp> app_;

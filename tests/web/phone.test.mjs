@@ -408,6 +408,10 @@ test('a page hidden and then discarded continues its game when it is opened agai
     await page.evaluate(() => { window.fennick.state = 'stopped'; });
     await page.close();
     page = await p.context.newPage();
+    // The closed tab lets go of the records' lock a moment after it has gone (on a loaded
+    // machine, after the new tab asked): a player coming back finds it free.
+    await page.goto(url + 'manifest.webmanifest');
+    await page.waitForFunction(async () => (await navigator.locks.query()).held.length === 0);
     await openGame(page, url, 'fullscreen=off');
     d = await dump(page);
     assert.equal(d.page, 'HomePage');

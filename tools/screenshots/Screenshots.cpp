@@ -76,7 +76,7 @@ void PlayALittle(HeadlessApp& app, GamePage& p, int moves) {
         if (p.Column(h.From) && !p.Column(h.From)->empty()) {
             p.SelectedCardColumn = h.From;
             p.OnPlayerSelected(p.Column(h.From)->back());
-            if (!p.SelectedCardsList.empty()) p.OnPlayerReleased(-1, h.To, false);
+            if (!p.SelectedCardsList.empty()) p.OnPlayerReleased(-1, h.To);
         }
         p.CancelSelectedCardList(true);
         wait();

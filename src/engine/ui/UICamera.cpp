@@ -98,76 +98,89 @@ void UICamera::ProcessPointer(const PointerEvent& e) {
     } guard(&touch_);
 
     switch (e.phase) {
-        case PointerPhase::Down: {
-            touch_ = Touch{};
-            touch_.id = ++nextTouchId_;
-            touch_.pos = px;
-            touch_.finger = e.finger;
-            touchDown_ = true;
-            GameObject* target = Raycast(design);
-            touch_.pressed.Reset(target);
-            SendToComponents(target, [](Component& c) { c.OnPress(true); });
+        case PointerPhase::Down:
+            PointerDown(px, design, e.finger);
             break;
-        }
-        case PointerPhase::Move: {
-            if (!touchDown_) break;
-            touch_.delta = px - touch_.pos;
-            touch_.totalDelta += touch_.delta;
-            touch_.pos = px;
-            GameObject* pressed = touch_.pressed.Get();
-            if (!pressed) break;
-            const float slop = DragThreshold(touch_.finger);
-            if (!touch_.dragStarted && touch_.totalDelta.SqrMagnitude() > slop * slop) {
-                touch_.dragStarted = true;
-                SendToComponents(pressed, [](Component& c) { c.OnDragStart(); });
-            }
-            if (touch_.dragStarted) {
-                const Vec2 d = touch_.delta;
-                SendToComponents(touch_.pressed.Get(), [d](Component& c) { c.OnDrag(d); });
-                pressed = touch_.pressed.Get();
-                auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
-                const bool inside = col && col->ContainsWorld(design);
-                if (touch_.inside && !inside) {
-                    GameObject* dragged = pressed;
-                    SendToComponents(pressed, [dragged](Component& c) { c.OnDragOut(dragged); });
-                }
-                touch_.inside = inside;
-            }
+        case PointerPhase::Move:
+            if (touchDown_) PointerMove(px, design);
             break;
-        }
-        case PointerPhase::Up: {
-            if (!touchDown_) break;
-            touch_.delta = px - touch_.pos;
-            touch_.totalDelta += touch_.delta;
-            touch_.pos = px;
-            touchDown_ = false;
-            GameObject* pressed = touch_.pressed.Get();
-            if (!pressed) break;
-            SendToComponents(pressed, [](Component& c) { c.OnPress(false); });
-            if (touch_.dragStarted) {
-                SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDragEnd(); });
-                break;
-            }
-            pressed = touch_.pressed.Get();
-            auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
-            if (!col || !col->ContainsWorld(design)) break;
-            const double now = Time::realtimeSinceStartup();
-            const float slop = DragThreshold(touch_.finger);
-            const bool isDouble = lastClick_.Get() == pressed &&
-                                  now - lastClickTime_ < kDoubleClickTime &&
-                                  (px - lastClickPos_).SqrMagnitude() <= slop * slop;
-            SendToComponents(pressed, [](Component& c) { c.OnClick(); });
-            if (isDouble) {
-                SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDoubleClick(); });
-                lastClick_ = nullptr;
-                lastClickTime_ = -10;
-            } else {
-                lastClick_.Reset(pressed);
-                lastClickTime_ = now;
-                lastClickPos_ = px;
-            }
+        case PointerPhase::Up:
+            if (touchDown_) PointerUp(px, design);
             break;
-        }
+    }
+}
+
+void UICamera::PointerDown(Vec2 px, Vec2 design, bool finger) {
+    touch_ = Touch{};
+    touch_.id = ++nextTouchId_;
+    touch_.pos = px;
+    touch_.finger = finger;
+    touchDown_ = true;
+    GameObject* target = Raycast(design);
+    touch_.pressed.Reset(target);
+    SendToComponents(target, [](Component& c) { c.OnPress(true); });
+}
+
+void UICamera::FollowTouch(Vec2 px) {
+    touch_.delta = px - touch_.pos;
+    touch_.totalDelta += touch_.delta;
+    touch_.pos = px;
+}
+
+void UICamera::PointerMove(Vec2 px, Vec2 design) {
+    FollowTouch(px);
+    GameObject* pressed = touch_.pressed.Get();
+    if (!pressed) return;
+    const float slop = DragThreshold(touch_.finger);
+    if (!touch_.dragStarted && touch_.totalDelta.SqrMagnitude() > slop * slop) {
+        touch_.dragStarted = true;
+        SendToComponents(pressed, [](Component& c) { c.OnDragStart(); });
+    }
+    if (touch_.dragStarted) Drag(design);
+}
+
+void UICamera::Drag(Vec2 design) {
+    const Vec2 d = touch_.delta;
+    SendToComponents(touch_.pressed.Get(), [d](Component& c) { c.OnDrag(d); });
+    GameObject* pressed = touch_.pressed.Get();
+    auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
+    const bool inside = col && col->ContainsWorld(design);
+    if (touch_.inside && !inside) {
+        GameObject* dragged = pressed;
+        SendToComponents(pressed, [dragged](Component& c) { c.OnDragOut(dragged); });
+    }
+    touch_.inside = inside;
+}
+
+void UICamera::PointerUp(Vec2 px, Vec2 design) {
+    FollowTouch(px);
+    touchDown_ = false;
+    GameObject* pressed = touch_.pressed.Get();
+    if (!pressed) return;
+    SendToComponents(pressed, [](Component& c) { c.OnPress(false); });
+    if (touch_.dragStarted) {
+        SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDragEnd(); });
+        return;
+    }
+    pressed = touch_.pressed.Get();
+    auto* col = pressed ? pressed->GetComponent<BoxCollider>() : nullptr;
+    if (col && col->ContainsWorld(design)) Click(pressed, px);
+}
+
+void UICamera::Click(GameObject* pressed, Vec2 px) {
+    const double now = Time::realtimeSinceStartup();
+    const float slop = DragThreshold(touch_.finger);
+    const bool isDouble = lastClick_.Get() == pressed && now - lastClickTime_ < kDoubleClickTime &&
+                          (px - lastClickPos_).SqrMagnitude() <= slop * slop;
+    SendToComponents(pressed, [](Component& c) { c.OnClick(); });
+    if (isDouble) {
+        SendToComponents(touch_.pressed.Get(), [](Component& c) { c.OnDoubleClick(); });
+        lastClick_ = nullptr;
+        lastClickTime_ = -10;
+    } else {
+        lastClick_.Reset(pressed);
+        lastClickTime_ = now;
+        lastClickPos_ = px;
     }
 }
 

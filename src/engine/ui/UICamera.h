@@ -60,6 +60,17 @@ class UICamera : public Component {
     bool touchActive() const { return touchDown_; }
 
   private:
+    // The steps of ProcessPointer: a press; a move or release of the touch that is down.
+    void PointerDown(Vec2 px, Vec2 design, bool finger);
+    void PointerMove(Vec2 px, Vec2 design);
+    void PointerUp(Vec2 px, Vec2 design);
+    // The touch's position, its delta since the last event and since the press.
+    void FollowTouch(Vec2 px);
+    // A move of a touch that has become a drag: the delta, and drag-out on leaving.
+    void Drag(Vec2 design);
+    // A release over the pressed collider: a click, and a double click when it is one.
+    void Click(GameObject* pressed, Vec2 px);
+
     Touch touch_;
     bool touchDown_ = false;
     int nextTouchId_ = 0;
