@@ -3,6 +3,7 @@
 // board and saving a late-game board.
 #include <benchmark/benchmark.h>
 
+#include "BoardLayout.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayOptions.h"
@@ -36,26 +37,7 @@ void LateGameBoard(HeadlessApp& app, int perColumn) {
     GamePage& p = *GamePage::Existing();
     p.ClearLists();
     app.RunFrames(1);
-    const Suit suits[] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
-    int made = 0;
-    for (int c = 0; c < 10; ++c)
-        for (int k = 0; k < perColumn; ++k, ++made) {
-            PokerCard* card = p.MakeCard(suits[(c + k / 13) % 4], 13 - (k % 13));
-            card->IsInGamePool = true;
-            card->CardColumn = c;
-            card->CardIndex = k;
-            card->SetIsBack(k == 0);
-            card->CardBackBoxCollider2D->SetEnabled(false);
-            card->SetCurrentDepth(5 * k + 5);
-            p.Column(c)->push_back(card);
-        }
-    for (; made < 104; ++made)
-        p.washedCardsList.push_back(p.MakeCard(Suit::Spade, 1 + made % 13));
-    p.RefreshWashedCardListCollider();
-    p.RefreshAllColumnMask();
-    p.RefreshAllColumnSite(true);
-    GameData::Instance().state = GameState::Playing;
-    p.SetMaskShown(p.maskForDealCard, false);
+    LayColumns(p, perColumn, 104 - 10 * perColumn);
     app.RunFrames(2);
 }
 

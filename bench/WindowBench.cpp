@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BoardLayout.h"
 #include "data/CommonSetting.h"
 #include "data/GameData.h"
 #include "data/PlayerData.h"
@@ -72,25 +73,7 @@ void Columns(WindowTable& t, int perColumn) {
     GamePage& p = *GamePage::Existing();
     p.ClearLists();
     t.Frame();
-    const Suit suits[] = {Suit::Spade, Suit::Heart, Suit::Club, Suit::Diamond};
-    for (int c = 0; c < 10; ++c)
-        for (int k = 0; k < perColumn; ++k) {
-            PokerCard* card = p.MakeCard(suits[(c + k / 13) % 4], 13 - (k % 13));
-            card->IsInGamePool = true;
-            card->CardColumn = c;
-            card->CardIndex = k;
-            card->SetIsBack(k == 0);
-            card->CardBackBoxCollider2D->SetEnabled(false);
-            card->SetCurrentDepth(5 * k + 5);
-            p.Column(c)->push_back(card);
-        }
-    for (int made = 0; made < 50; ++made)
-        p.washedCardsList.push_back(p.MakeCard(Suit::Spade, 1 + made % 13));
-    p.RefreshWashedCardListCollider();
-    p.RefreshAllColumnMask();
-    p.RefreshAllColumnSite(true);
-    GameData::Instance().state = GameState::Playing;
-    p.SetMaskShown(p.maskForDealCard, false);
+    LayColumns(p, perColumn, 50);
     t.Run(0.5);
 }
 
