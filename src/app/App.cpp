@@ -240,6 +240,9 @@ void StartGame(AppRun& run, const engine::EngineConfig& cfg, const std::string& 
         e.SetPlatformHooks(run.window.get());
         e.SetRenderer(&run.window->renderer());
         e.audio().SetDevice(&run.window->audio());
+        // What the game saves while it starts waits for its first frame to be seen.
+        e.prefs().HoldFlushes(true);
+        run.window->AfterFirstFrame([&e] { e.prefs().HoldFlushes(false); });
         ShowWindow(e, *run.window, opt, assets);
     }
     engine::Log::Debug("assets: " + assets);
@@ -279,6 +282,8 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
 void CloseApp(AppRun& run) {
     if (run.engine) {
         engine::Engine& e = *run.engine;
+        if (run.window) run.window->AfterFirstFrame(nullptr);
+        e.prefs().HoldFlushes(false);
         // The window's last size reaches the disk even when the game saved nothing after it.
         if (run.window) e.prefs().Flush();
         e.audio().SetDevice(nullptr);

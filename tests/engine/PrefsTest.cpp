@@ -180,6 +180,35 @@ TEST_F(PrefsTest, SetChangesMemoryAndOnlyFlushWritesTheDatabase) {
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A window's first frame does not wait for the disk: a flush asked for meanwhile is written
+// when the hold ends, or when the store closes first; what was never flushed stays unsaved.
+TEST_F(PrefsTest, AHeldFlushIsWrittenWhenTheHoldEndsOrTheStoreCloses) {
+    TempDb t;
+    {
+        PrefStore s(t.path);
+        s.HoldFlushes(true);
+        s.SetString("LaunchCount", "2");
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "<none>");
+        s.HoldFlushes(false);
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "2");
+
+        s.HoldFlushes(true);
+        s.SetString("LaunchCount", "3");
+        s.HoldFlushes(false);
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "2") << "no flush was asked for";
+
+        s.HoldFlushes(true);
+        ASSERT_TRUE(s.Flush());
+        s.SetString("After", "unsaved");
+    }
+    PrefStore again(t.path);
+    EXPECT_EQ(again.GetString("LaunchCount"), "3") << "the held flush, written on closing";
+    EXPECT_EQ(again.GetString("After"), "unsaved")
+        << "a held flush writes what memory holds when it is written";
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(PrefsTest, DeleteAndOverwriteSurviveAReopen) {
     TempDb t;
     {

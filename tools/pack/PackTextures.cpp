@@ -77,6 +77,16 @@ bool SaveQoi(const SDL_Surface* s, const fs::path& path) {
     return ok;
 }
 
+// A full-screen copy is stored as SDL's own BMP, in the window's channel order: reading it is
+// a copy (2 ms at 1280x720) where decoding its QOI takes 7, on the first frame of a start.
+bool SaveBmp(SDL_Surface* s, const fs::path& path) {
+    Surface argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
+    fs::create_directories(path.parent_path());
+    const bool ok = argb && SDL_SaveBMP(argb.get(), path.string().c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+    return ok;
+}
+
 constexpr int kBorder = engine::PackIndex::kBorder;
 
 // Packs `sprites` into the sheet FILE (relative to the packed folder) `width` pixels wide, or
@@ -202,8 +212,11 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
             std::fprintf(stderr, "cannot scale %s to %dx%d\n", sprite.c_str(), w, h);
             return 1;
         }
-        if (!SaveQoi(out.get(), packed / (stem + ".qoi"))) return 1;
-        index << "scaled\t" << sprite << '\t' << stem << ".qoi\t" << w << '\t' << h << '\n';
+        const bool fullScreen = w * h >= 1280 * 720 / 2;
+        const std::string file = stem + (fullScreen ? ".bmp" : ".qoi");
+        if (!(fullScreen ? SaveBmp(out.get(), packed / file) : SaveQoi(out.get(), packed / file)))
+            return 1;
+        index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\n';
         return 0;
     }
     const SDL_Surface* pixels = s.get();

@@ -318,6 +318,7 @@ PrefStore::PrefStore(std::string path, int busyTimeoutMs)
 }
 
 PrefStore::~PrefStore() {
+    HoldFlushes(false);
     Close();
 }
 
@@ -709,7 +710,18 @@ bool PrefStore::Known(const std::string& key) const {
     return complete_ || readKeys_.count(key) > 0;
 }
 
+void PrefStore::HoldFlushes(bool hold) {
+    held_ = hold;
+    if (hold || !flushAsked_) return;
+    flushAsked_ = false;
+    Flush();
+}
+
 bool PrefStore::Flush() {
+    if (held_) {
+        flushAsked_ = true;
+        return true;
+    }
     // A key whose stored value was never read is not written over it.
     std::erase_if(dirty_, [this](const std::string& key) { return !Known(key); });
     std::erase_if(deleted_, [this](const std::string& key) { return !Known(key); });

@@ -154,6 +154,14 @@ bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
 void SdlWindow::SetPaused(Engine& engine, bool paused) {
     if (paused != paused_) engine.QueueApplicationPause(paused);
     paused_ = paused;
+    if (paused) RunAfterFirstFrame();
+}
+
+void SdlWindow::RunAfterFirstFrame() {
+    if (!afterFirstFrame_) return;
+    const std::function<void()> done = std::move(afterFirstFrame_);
+    afterFirstFrame_ = nullptr;
+    done();
 }
 
 void SdlWindow::Present() {
@@ -163,6 +171,7 @@ void SdlWindow::Present() {
         SDL_RenderPresent(sdlRenderer_);
     ReportFirstFrame();
     audio_->Open();
+    RunAfterFirstFrame();
 }
 
 void SdlWindow::OpenURL(const std::string& url) {

@@ -7,6 +7,7 @@
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
 // preference store. The game's screen is the whole window: when the window changes size the
 // next frame is drawn whole, and the game lays itself out for the new shape.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class SdlWindow final : public PlatformHooks {
     // Queues the window's events on the engine; false once the window was closed.
     bool PollEvents(Engine& engine);
     void Present();
+    // Runs `done` once, when the first frame is on the screen or the window is paused
+    // before that (null: nothing).
+    void AfterFirstFrame(std::function<void()> done) { afterFirstFrame_ = std::move(done); }
     void OpenURL(const std::string& url) override;
     SdlRenderer& renderer() { return *renderer_; }
     WindowAudio& audio() { return *audio_; }
@@ -70,6 +74,7 @@ class SdlWindow final : public PlatformHooks {
 
   private:
     SdlWindow() = default;
+    void RunAfterFirstFrame();
     // F11 and Alt+Enter; true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     void NoteWindowedSize();
@@ -107,6 +112,7 @@ class SdlWindow final : public PlatformHooks {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<WindowAudio> audio_;
     bool paused_ = false;
+    std::function<void()> afterFirstFrame_;
     bool quitting_ = false;
     bool surfaceMode_ = false;
     int surfaceW_ = 0, surfaceH_ = 0;
