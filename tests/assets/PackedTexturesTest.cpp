@@ -3,7 +3,6 @@
 // made again (tools/pack_textures), or the game would show the old pictures: these tests
 // fail until then.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>

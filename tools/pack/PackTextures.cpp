@@ -6,11 +6,6 @@
 // also scaled ahead to the sizes a common screen draws them at. Everything is written as QOI,
 // which decodes several times faster than PNG.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#define QOI_IMPLEMENTATION
-#define QOI_NO_STDIO
-#include <qoi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,24 +50,9 @@ void CopyRect(const SDL_Surface* from, int fx, int fy, int w, int h, SDL_Surface
                     w * 4, static_cast<Uint8*>(to->pixels) + (ty + row) * to->pitch + tx * 4);
 }
 
-// Writes an RGBA32 surface as a QOI file; false (with a message) when it cannot.
 bool SaveQoi(const SDL_Surface* s, const fs::path& path) {
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const unsigned char*>(s->pixels) + y * s->pitch, s->w * 4,
-                    rgba.data() + static_cast<std::size_t>(y) * s->w * 4);
-    const qoi_desc desc{static_cast<unsigned>(s->w), static_cast<unsigned>(s->h), 4, QOI_SRGB};
-    int size = 0;
-    void* bytes = qoi_encode(rgba.data(), &desc, &size);
-    bool ok = bytes != nullptr;
-    if (ok) {
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(static_cast<const char*>(bytes), size);
-        out.close();
-        ok = static_cast<bool>(out);
-        std::free(bytes);
-    }
+    fs::create_directories(path.parent_path());
+    const bool ok = engine::SaveQoiFile(s, path.string());
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
     return ok;
 }
@@ -103,7 +83,7 @@ int PackSheet(const fs::path& textures, const fs::path& packed, const std::strin
     for (const std::string& sprite : sprites) {
         Surface s = LoadRgba(textures / (sprite + ".png"));
         if (!s) {
-            std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+            std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
             return 1;
         }
         const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
@@ -167,7 +147,7 @@ int CutTiles(const fs::path& textures, const fs::path& packed, const std::string
              std::ostream& index) {
     Surface s = LoadRgba(textures / (sprite + ".png"));
     if (!s) {
-        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
         return 1;
     }
     const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
@@ -196,7 +176,7 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
                int h, bool inBands, std::ostream& index) {
     Surface s = LoadRgba(textures / (sprite + ".png"));
     if (!s) {
-        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
         return 1;
     }
     const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);

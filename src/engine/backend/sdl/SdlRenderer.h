@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/Overdraw.h"
 #include "engine/ui/Render.h"
 
@@ -49,8 +50,6 @@ struct VisibleBox {
     bool opaque = false;
 };
 VisibleBox FindVisibleBox(const SDL_Surface* surface, int x, int y, int w, int h);
-// An image file as RGBA32 pixels (the caller frees them); null when it cannot be read.
-SDL_Surface* LoadRgba(const std::string& path);
 
 class SdlRenderer final : public Renderer {
   public:
@@ -303,9 +302,5 @@ class SoftwareCanvas {
 // The red, green and blue of pixel (x, y) of a 32-bit surface.
 void PixelRgb(const SDL_Surface* surface, int x, int y, std::uint8_t& r, std::uint8_t& g,
               std::uint8_t& b);
-
-// Writes `surface` as a PNG file; false (logged) when any write fails, including the last
-// one when the file is closed (a full disk shows only there).
-bool SavePngFile(SDL_Surface* surface, const std::string& path);
 
 }  // namespace engine

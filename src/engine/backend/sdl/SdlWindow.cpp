@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -222,9 +221,9 @@ void SdlWindow::FitContent(Engine& engine) {
 }
 
 bool SdlWindow::SetIcon(const std::string& pngPath) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    SDL_Surface* icon = LoadImageFile(pngPath.c_str());
     if (!icon) {
-        Log::Warning("window: no icon at " + pngPath + ": " + IMG_GetError());
+        Log::Warning("window: no icon at " + pngPath + ": " + SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy
