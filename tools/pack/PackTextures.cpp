@@ -57,12 +57,11 @@ bool SaveQoi(const SDL_Surface* s, const fs::path& path) {
     return ok;
 }
 
-// A full-screen copy is stored as SDL's own BMP, in the window's channel order: reading it is
-// a copy (2 ms at 1280x720) where decoding its QOI takes 7, on the first frame of a start.
+// A copy of the first frames is stored as a BMP ready to draw (in the window's channel order):
+// reading one is a copy, where decoding a QOI of 1280x720 takes several ms of the first frame.
 bool SaveBmp(SDL_Surface* s, const fs::path& path) {
-    Surface argb(SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0));
     fs::create_directories(path.parent_path());
-    const bool ok = argb && SDL_SaveBMP(argb.get(), path.string().c_str()) == 0;
+    const bool ok = engine::SaveBmpFile(s, path.string());
     if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
     return ok;
 }
@@ -192,10 +191,8 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
             std::fprintf(stderr, "cannot scale %s to %dx%d\n", sprite.c_str(), w, h);
             return 1;
         }
-        const bool fullScreen = w * h >= 1280 * 720 / 2;
-        const std::string file = stem + (fullScreen ? ".bmp" : ".qoi");
-        if (!(fullScreen ? SaveBmp(out.get(), packed / file) : SaveQoi(out.get(), packed / file)))
-            return 1;
+        const std::string file = stem + ".bmp";
+        if (!SaveBmp(out.get(), packed / file)) return 1;
         index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\n';
         return 0;
     }

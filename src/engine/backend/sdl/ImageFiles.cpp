@@ -35,10 +35,13 @@ SDL_Surface* LoadQoi(const std::string& path) {
     std::size_t size = 0;
     void* bytes = SDL_LoadFile(path.c_str(), &size);
     if (!bytes) return nullptr;
+    // qoi.h fills what a cut file lacks with its last pixel: the end marker must be there.
+    static constexpr unsigned char kEnd[8] = {0, 0, 0, 0, 0, 0, 0, 1};
+    const bool whole = size >= 14 + sizeof kEnd && size <= static_cast<std::size_t>(INT32_MAX) &&
+                       std::memcmp(static_cast<const unsigned char*>(bytes) + size - sizeof kEnd,
+                                   kEnd, sizeof kEnd) == 0;
     qoi_desc desc{};
-    void* pixels = size <= static_cast<std::size_t>(INT32_MAX)
-                       ? qoi_decode(bytes, static_cast<int>(size), &desc, 4)
-                       : nullptr;
+    void* pixels = whole ? qoi_decode(bytes, static_cast<int>(size), &desc, 4) : nullptr;
     SDL_free(bytes);
     if (!pixels) {
         SDL_SetError("%s is not a QOI picture that can be read", path.c_str());
@@ -70,20 +73,63 @@ SDL_Surface* LoadPng(const std::string& path) {
     return s;
 }
 
+// The BMP the packer writes (SaveBmpFile): 32-bit pixels in the window's ARGB order, rows top
+// down from an offset that keeps them aligned. Such a file is read in one piece straight into
+// the surface's pixels; any other BMP goes through SDL's reader.
+constexpr int kBmpFileHeader = 14, kBmpInfoHeader = 108, kBmpPixelsAt = 128;
+constexpr Uint32 kBmpBitFields = 3;
+
+Uint32 Le32(const unsigned char* p) {
+    return p[0] | (Uint32{p[1]} << 8) | (Uint32{p[2]} << 16) | (Uint32{p[3]} << 24);
+}
+
+void PutLe32(unsigned char* p, Uint32 v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+SDL_Surface* ReadPackedBmp(SDL_RWops* in, const unsigned char* head) {
+    const auto w = static_cast<Sint32>(Le32(head + 18));
+    const auto h = static_cast<Sint32>(Le32(head + 22));
+    const bool ours = SDL_BYTEORDER == SDL_LIL_ENDIAN && Le32(head + 10) == kBmpPixelsAt &&
+                      Le32(head + 14) == kBmpInfoHeader && w > 0 && h < 0 && h > -65536 &&
+                      w < 65536 && head[28] == 32 && head[29] == 0 &&
+                      Le32(head + 30) == kBmpBitFields && Le32(head + 54) == 0x00FF0000u &&
+                      Le32(head + 58) == 0x0000FF00u && Le32(head + 62) == 0x000000FFu &&
+                      Le32(head + 66) == 0xFF000000u;
+    if (!ours) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(-h) * 4;
+    void* pixels = SDL_malloc(bytes);
+    if (!pixels) return nullptr;
+    if (SDL_RWseek(in, kBmpPixelsAt, RW_SEEK_SET) != kBmpPixelsAt ||
+        SDL_RWread(in, pixels, bytes, 1) != 1) {
+        SDL_free(pixels);
+        SDL_SetError("the pixels of a BMP end early");
+        return nullptr;
+    }
+    return Owning(pixels, w, -h, SDL_PIXELFORMAT_ARGB8888);
+}
+
 }  // namespace
 
 SDL_Surface* LoadImageFile(const std::string& path) {
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
     if (!in) return nullptr;
-    unsigned char magic[8]{};
-    const std::size_t got = SDL_RWread(in, magic, 1, sizeof magic);
-    if (got >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+    unsigned char head[kBmpPixelsAt]{};
+    const std::size_t got = SDL_RWread(in, head, 1, sizeof head);
+    if (got >= 2 && head[0] == 'B' && head[1] == 'M') {
+        if (got == sizeof head)
+            if (SDL_Surface* s = ReadPackedBmp(in, head)) {
+                SDL_RWclose(in);
+                return s;
+            }
         SDL_RWseek(in, 0, RW_SEEK_SET);
         return SDL_LoadBMP_RW(in, 1);
     }
     SDL_RWclose(in);
+    const unsigned char* magic = head;
     if (got >= 4 && std::memcmp(magic, "qoif", 4) == 0) return LoadQoi(path);
-    if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return LoadPng(path);
+    if (got >= 8 && png_sig_cmp(magic, 0, 8) == 0) return LoadPng(path);
     SDL_SetError("%s is neither QOI, BMP nor PNG", path.c_str());
     return nullptr;
 }
@@ -112,6 +158,41 @@ bool SaveQoiFile(const SDL_Surface* s, const std::string& path) {
                          static_cast<std::size_t>(size);
     if (out) ok = std::fclose(out) == 0 && ok;
     SDL_free(bytes);
+    return ok;
+}
+
+bool SaveBmpFile(SDL_Surface* surface, const std::string& path) {
+    SDL_Surface* argb =
+        surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (!argb) return false;
+    const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
+    unsigned char head[kBmpPixelsAt]{};
+    head[0] = 'B';
+    head[1] = 'M';
+    PutLe32(head + 2, static_cast<Uint32>(kBmpPixelsAt + row * argb->h));
+    PutLe32(head + 10, kBmpPixelsAt);
+    PutLe32(head + kBmpFileHeader, kBmpInfoHeader);
+    PutLe32(head + 18, static_cast<Uint32>(argb->w));
+    PutLe32(head + 22, static_cast<Uint32>(-argb->h));  // top down
+    head[26] = 1;                                       // one plane
+    head[28] = 32;
+    PutLe32(head + 30, kBmpBitFields);
+    PutLe32(head + 34, static_cast<Uint32>(row * argb->h));
+    PutLe32(head + 54, 0x00FF0000u);
+    PutLe32(head + 58, 0x0000FF00u);
+    PutLe32(head + 62, 0x000000FFu);
+    PutLe32(head + 66, 0xFF000000u);
+    head[70] = 'B';  // colour space "sRGB", as the four bytes 'BGRs'
+    head[71] = 'G';
+    head[72] = 'R';
+    head[73] = 's';
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool ok = out && std::fwrite(head, 1, sizeof head, out) == sizeof head;
+    for (int y = 0; ok && y < argb->h; ++y)
+        ok = std::fwrite(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch, 1, row,
+                         out) == row;
+    if (out) ok = std::fclose(out) == 0 && ok;
+    SDL_FreeSurface(argb);
     return ok;
 }
 

@@ -14,6 +14,9 @@ namespace engine {
 SDL_Surface* LoadImageFile(const std::string& path);
 // LoadImageFile, converted to SDL_PIXELFORMAT_RGBA32 when it is not.
 SDL_Surface* LoadRgba(const std::string& path);
+// Writes `surface` as a BMP of 32-bit ARGB pixels, top down, that LoadImageFile reads without
+// decoding (other programs read it as any BMP); false when it cannot.
+bool SaveBmpFile(SDL_Surface* surface, const std::string& path);
 // Writes an RGBA32 surface as a QOI file; false when it cannot.
 bool SaveQoiFile(const SDL_Surface* surface, const std::string& path);
 // Writes `surface` as a PNG, RGBA (RGB when it has no alpha); false (and logged) when any
