@@ -157,10 +157,10 @@ void SdlWindow::SetPaused(Engine& engine, bool paused) {
 }
 
 void SdlWindow::RunAfterFirstFrame() {
-    if (!afterFirstFrame_) return;
-    const std::function<void()> done = std::move(afterFirstFrame_);
-    afterFirstFrame_ = nullptr;
-    done();
+    const std::vector<std::function<void()>> due = std::move(afterFirstFrame_);
+    afterFirstFrame_.clear();
+    for (const auto& done : due)
+        if (done) done();
 }
 
 void SdlWindow::Present() {

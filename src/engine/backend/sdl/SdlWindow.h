@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebAudio.h"
@@ -48,8 +49,11 @@ class SdlWindow final : public PlatformHooks {
     bool PollEvents(Engine& engine);
     void Present();
     // Runs `done` once, when the first frame is on the screen or the window is paused
-    // before that (null: nothing).
-    void AfterFirstFrame(std::function<void()> done) { afterFirstFrame_ = std::move(done); }
+    // before that; what was asked for runs in that order. Forget drops what has not run.
+    void AfterFirstFrame(std::function<void()> done) {
+        afterFirstFrame_.push_back(std::move(done));
+    }
+    void ForgetAfterFirstFrame() { afterFirstFrame_.clear(); }
     void OpenURL(const std::string& url) override;
     SdlRenderer& renderer() { return *renderer_; }
     WindowAudio& audio() { return *audio_; }
@@ -112,7 +116,7 @@ class SdlWindow final : public PlatformHooks {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<WindowAudio> audio_;
     bool paused_ = false;
-    std::function<void()> afterFirstFrame_;
+    std::vector<std::function<void()>> afterFirstFrame_;
     bool quitting_ = false;
     bool surfaceMode_ = false;
     int surfaceW_ = 0, surfaceH_ = 0;
