@@ -74,6 +74,20 @@ TEST_F(ImageFilesTest, TheBmpItWritesIsReadAlikeByItsOwnReaderAndBySdl) {
     EXPECT_EQ(fast->format->format, SDL_PIXELFORMAT_ARGB8888) << "ready for the window";
     EXPECT_EQ(Differences(fast.get(), s.get()), 0);
     EXPECT_EQ(Differences(sdl.get(), s.get()), 0) << "a BMP any reader takes, rows top down";
+
+    // Mapped instead of read: the same pixels, and what is drawn into them stays in memory.
+    engine::FileMapping mapping;
+    Surface mapped(engine::MapPackedBmp(Path("a.bmp"), mapping));
+    ASSERT_TRUE(mapped && mapping);
+    EXPECT_EQ(Differences(mapped.get(), s.get()), 0);
+    SDL_FillRect(mapped.get(), nullptr, 0);
+    mapped.reset();
+    mapping = engine::FileMapping();
+    Surface again(engine::LoadImageFile(Path("a.bmp")));
+    EXPECT_EQ(Differences(again.get(), s.get()), 0) << "the file is not written through";
+    ASSERT_EQ(SDL_SaveBMP(s.get(), Path("sdl.bmp").c_str()), 0);
+    EXPECT_EQ(engine::MapPackedBmp(Path("sdl.bmp"), mapping), nullptr) << "not the packer's";
+    EXPECT_FALSE(mapping);
 }
 
 TEST_F(ImageFilesTest, EachFormatComesBackAsItWasWritten) {

@@ -4,9 +4,19 @@
 #include <png.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#define FENNICK_MAP_FILES 1
+#endif
 
 #define QOI_IMPLEMENTATION
 #define QOI_NO_STDIO
@@ -88,17 +98,23 @@ void PutLe32(unsigned char* p, Uint32 v) {
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// The size of the packer's BMP whose first kBmpPixelsAt bytes are `head`; false for any
+// other file.
+bool PackedBmpSize(const unsigned char* head, Sint32& w, Sint32& h) {
+    w = static_cast<Sint32>(Le32(head + 18));
+    h = -static_cast<Sint32>(Le32(head + 22));
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && head[0] == 'B' && head[1] == 'M' &&
+           Le32(head + 10) == kBmpPixelsAt && Le32(head + 14) == kBmpInfoHeader && w > 0 && h > 0 &&
+           w < 65536 && h < 65536 && head[28] == 32 && head[29] == 0 &&
+           Le32(head + 30) == kBmpBitFields && Le32(head + 54) == 0x00FF0000u &&
+           Le32(head + 58) == 0x0000FF00u && Le32(head + 62) == 0x000000FFu &&
+           Le32(head + 66) == 0xFF000000u;
+}
+
 SDL_Surface* ReadPackedBmp(SDL_RWops* in, const unsigned char* head) {
-    const auto w = static_cast<Sint32>(Le32(head + 18));
-    const auto h = static_cast<Sint32>(Le32(head + 22));
-    const bool ours = SDL_BYTEORDER == SDL_LIL_ENDIAN && Le32(head + 10) == kBmpPixelsAt &&
-                      Le32(head + 14) == kBmpInfoHeader && w > 0 && h < 0 && h > -65536 &&
-                      w < 65536 && head[28] == 32 && head[29] == 0 &&
-                      Le32(head + 30) == kBmpBitFields && Le32(head + 54) == 0x00FF0000u &&
-                      Le32(head + 58) == 0x0000FF00u && Le32(head + 62) == 0x000000FFu &&
-                      Le32(head + 66) == 0xFF000000u;
-    if (!ours) return nullptr;
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(-h) * 4;
+    Sint32 w = 0, h = 0;
+    if (!PackedBmpSize(head, w, h)) return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
     void* pixels = SDL_malloc(bytes);
     if (!pixels) return nullptr;
     if (SDL_RWseek(in, kBmpPixelsAt, RW_SEEK_SET) != kBmpPixelsAt ||
@@ -107,10 +123,54 @@ SDL_Surface* ReadPackedBmp(SDL_RWops* in, const unsigned char* head) {
         SDL_SetError("the pixels of a BMP end early");
         return nullptr;
     }
-    return Owning(pixels, w, -h, SDL_PIXELFORMAT_ARGB8888);
+    return Owning(pixels, w, h, SDL_PIXELFORMAT_ARGB8888);
 }
 
 }  // namespace
+
+FileMapping& FileMapping::operator=(FileMapping&& other) noexcept {
+    if (this != &other) {
+        this->~FileMapping();
+        address_ = std::exchange(other.address_, nullptr);
+        length_ = std::exchange(other.length_, 0);
+    }
+    return *this;
+}
+
+FileMapping::~FileMapping() {
+#ifdef FENNICK_MAP_FILES
+    if (address_) munmap(address_, length_);
+#endif
+    address_ = nullptr;
+}
+
+SDL_Surface* MapPackedBmp(const std::string& path, FileMapping& mapping) {
+#ifdef FENNICK_MAP_FILES
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    unsigned char head[kBmpPixelsAt];
+    Sint32 w = 0, h = 0;
+    const bool ours = fstat(fd, &st) == 0 && pread(fd, head, sizeof head, 0) == kBmpPixelsAt &&
+                      PackedBmpSize(head, w, h) &&
+                      static_cast<std::uint64_t>(st.st_size) >=
+                          kBmpPixelsAt + static_cast<std::uint64_t>(w) * h * 4;
+    void* pages = ours ? mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ | PROT_WRITE,
+                              MAP_PRIVATE, fd, 0)
+                       : MAP_FAILED;
+    close(fd);
+    if (pages == MAP_FAILED) return nullptr;
+    FileMapping held(pages, static_cast<std::size_t>(st.st_size));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(pages) + kBmpPixelsAt,
+                                                        w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) mapping = std::move(held);
+    return s;
+#else
+    (void)path;
+    (void)mapping;
+    return nullptr;
+#endif
+}
 
 SDL_Surface* LoadImageFile(const std::string& path) {
     SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");

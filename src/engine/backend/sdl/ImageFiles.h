@@ -3,12 +3,36 @@
 // packed textures) by qoi.h, BMP (full-screen copies, stored ready to draw) by SDL itself,
 // PNG (the window icon, screenshots, the art's sources) by libpng. SDL_image would bring
 // every other format's library into the start-up as well.
+#include <cstddef>
 #include <string>
+#include <utility>
 
 struct SDL_Surface;
 
 namespace engine {
 
+// The pages of a file mapped into memory, unmapped with it (movable, not copyable).
+class FileMapping {
+  public:
+    FileMapping() = default;
+    FileMapping(void* address, std::size_t length) : address_(address), length_(length) {}
+    FileMapping(FileMapping&& other) noexcept { *this = std::move(other); }
+    FileMapping& operator=(FileMapping&& other) noexcept;
+    FileMapping(const FileMapping&) = delete;
+    FileMapping& operator=(const FileMapping&) = delete;
+    ~FileMapping();
+    explicit operator bool() const { return address_ != nullptr; }
+
+  private:
+    void* address_ = nullptr;
+    std::size_t length_ = 0;
+};
+
+// A BMP that SaveBmpFile wrote, mapped instead of read: the surface's pixels are the file's
+// own pages, shared with the system's file cache (a page written to is copied first), so the
+// first frame neither reads it nor faults in fresh memory for it. `mapping` holds the pages
+// and must outlive the surface. Null, with no error, for any other file (read it instead).
+SDL_Surface* MapPackedBmp(const std::string& path, FileMapping& mapping);
 // A new surface holding the picture at `path` (the format is told by its first bytes), or
 // null with SDL's error set. QOI and PNG come as SDL_PIXELFORMAT_RGBA32.
 SDL_Surface* LoadImageFile(const std::string& path);

@@ -526,6 +526,15 @@ bool SdlRenderer::PlaceText(Image& img, SDL_Surface* rgba) {
     return true;
 }
 
+SDL_Surface* SdlRenderer::AheadCopy(const std::string& path, FileMapping& mapping,
+                                    SDL_Surface*& holder) {
+    holder = nullptr;
+    // The packer's BMPs hold the window's own channel order: drawn straight from the file.
+    if (copyFormat_ == SDL_PIXELFORMAT_ARGB8888)
+        if (SDL_Surface* s = MapPackedBmp(path, mapping)) return s;
+    return InFormat(LoadImageFile(path), copyFormat_, holder);
+}
+
 SdlRenderer::Copy SdlRenderer::MakeCopy(SDL_Surface* pixels, bool owned, bool opaque) {
     Copy c;
     if (!pixels) return c;
@@ -590,12 +599,13 @@ SdlRenderer::Copy* SdlRenderer::CopyOf(View& v, const SDL_Rect& src, int dstW, i
             for (const SpriteCopy& ahead : v.sprite->scaled)
                 if (ahead.width == dstW && ahead.height == dstH && AssetReady(ahead.path)) {
                     SDL_Surface* holder = nullptr;
-                    SDL_Surface* s =
-                        InFormat(LoadImageFile(ahead.path.c_str()), copyFormat_, holder);
+                    FileMapping mapping;
+                    SDL_Surface* s = AheadCopy(ahead.path, mapping, holder);
                     if (s && s->w == dstW && s->h == dstH) {
                         Copy c = MakeCopy(s, true, v.opaque);
                         if (c.blend) {
                             c.owner = holder;
+                            c.mapping = std::move(mapping);
                             copiesMade_.push_back({v.sprite, dstW, dstH, -1, true});
                             return c;
                         }
@@ -1059,12 +1069,13 @@ void SdlRenderer::DrawBands(const SpriteAsset* sprite, const Quad& q, SDL_Color 
                     src.x == sprite->boxX && src.y == sprite->boxY && src.w == sprite->boxW &&
                     src.h == sprite->boxH && AssetReady(ahead.path)) {
                     SDL_Surface* holder = nullptr;
-                    SDL_Surface* s =
-                        InFormat(LoadImageFile(ahead.path.c_str()), copyFormat_, holder);
+                    FileMapping mapping;
+                    SDL_Surface* s = AheadCopy(ahead.path, mapping, holder);
                     if (s && s->w == dst.w && s->h == rows) {
                         Copy made = MakeCopy(s, true, sprite->opaque);
                         if (made.blend) {
                             made.owner = holder;
+                            made.mapping = std::move(mapping);
                             copiesMade_.push_back({sprite, dst.w, dst.h, band, true});
                             return made;
                         }

@@ -165,6 +165,7 @@ class SdlRenderer final : public Renderer {
         std::uint64_t frame = 0;        // the last drawing that used it
         const Image* viewOf = nullptr;  // whose pixels it shows, when not its own
         SDL_Surface* owner = nullptr;   // what holds the pixels `blend` views, if anything
+        FileMapping mapping;            // or the file's pages they are (after the surfaces go)
     };
     // A turned quad as SDL_RenderCopyEx blends it: where it lies from the destination's
     // corner, and the pixels that blend to exactly the same.
@@ -234,6 +235,9 @@ class SdlRenderer final : public Renderer {
                  const std::function<Copy()>& make);
     // `opaque`: every pixel is known to be opaque.
     Copy MakeCopy(SDL_Surface* pixels, bool owned, bool opaque);
+    // The pixels of a copy scaled ahead, in the copies' format: mapped from the file where
+    // they can be (`mapping` then holds them), else read (`holder` may hold them).
+    SDL_Surface* AheadCopy(const std::string& path, FileMapping& mapping, SDL_Surface*& holder);
     void FreeCopy(Copy& c);
     void DropScaledOf(const void* owner);
     void DropScaledIf(const std::function<bool(const ScaleKey&, const Copy&)>& drop);
