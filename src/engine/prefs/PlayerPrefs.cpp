@@ -428,7 +428,13 @@ bool PrefStore::Open(bool load) {
         if (existed && type != fs::file_type::regular) return Recover("it is not a file", load);
         if (!MendJournals()) return false;
     }
-    if (load && !existed) complete_ = true;  // nothing stored yet
+    if (load && !existed) {
+        // Nothing stored yet. The first flush makes the file: a start that has nothing to
+        // save (or saves after its first frame) does not wait for the disk before it.
+        complete_ = true;
+        RemoveLeftovers();
+        return true;
+    }
     if (!Connect(load && existed)) return false;
     std::string error;
     const Fault fault = CheckTable(error);
