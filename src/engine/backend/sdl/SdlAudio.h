@@ -1,8 +1,11 @@
 #pragma once
 // Sources over SDL2_mixer channels: a playing source holds one channel; one-shots take any
-// free channel. A looping clip is the music: it is streamed, decoded as it plays, rather
-// than decoded whole before the first frame (half a minute of music is megabytes of
-// samples and a good part of the start-up). One source at a time plays music.
+// free channel. The mixer's library is loaded when the device opens, after the first frame:
+// linked, it and the ~35 libraries behind it (FluidSynth, GLib, JACK, ...) would be mapped
+// and relocated before the game could draw anything. Without it the game plays silent. A looping
+// clip is the music: it is streamed, decoded as it plays, rather than decoded whole before the
+// first frame (half a minute of music is megabytes of samples and a good part of the start-up). One
+// source at a time plays music.
 //
 // Streaming decodes the loop again every time round, most of what a still game costs: once
 // the music has streamed a while (so a short session never pays for it), a thread decodes it
@@ -23,6 +26,8 @@ struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace engine {
+
+struct MixerFunctions;
 
 class SdlAudio final : public AudioDevice {
   public:
@@ -45,6 +50,8 @@ class SdlAudio final : public AudioDevice {
     // Seconds the music streams before it is decoded whole (about a tenth of a second of one
     // core, what ten seconds of streaming cost; tests make it 0).
     double decodeAfterSeconds = 5;
+    // The mixer's library, loaded by Open (its soname; tests name one that is missing).
+    std::string mixerLibrary = "libSDL2_mixer-2.0.so.0";
     // Whether the music now plays from memory.
     bool musicFromMemory() const { return musicChunk_ != nullptr; }
 
@@ -55,6 +62,8 @@ class SdlAudio final : public AudioDevice {
     void TakeDecoded();
     bool ok_ = false;
     bool opening_ = false;  // Open is still to come
+    bool audioSubsystem_ = false;
+    const MixerFunctions* mix_ = nullptr;  // set once the library is loaded
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, int> channels_;  // source -> channel
     _Mix_Music* music_ = nullptr;
