@@ -1,11 +1,12 @@
 #pragma once
 // Sources over SDL2_mixer channels: a playing source holds one channel; one-shots take any
-// free channel. The mixer's library is loaded when the device opens, after the first frame:
-// linked, it and the ~35 libraries behind it (FluidSynth, GLib, JACK, ...) would be mapped
-// and relocated before the game could draw anything. Without it the game plays silent. A looping
-// clip is the music: it is streamed, decoded as it plays, rather than decoded whole before the
-// first frame (half a minute of music is megabytes of samples and a good part of the start-up). One
-// source at a time plays music.
+// free channel. A looping clip is the music: it is streamed, decoded as it plays, rather
+// than decoded whole before the first frame (half a minute of music is megabytes of
+// samples and a good part of the start-up). One source at a time plays music.
+//
+// The mixer's library is loaded when the device opens, after the first frame: linked, it
+// and the dozen libraries behind it that nothing else needs (FluidSynth, JACK, ...) would
+// be mapped and relocated before the game could draw. Without it the game plays silent.
 //
 // Streaming decodes the loop again every time round, most of what a still game costs: once
 // the music has streamed a while (so a short session never pays for it), a thread decodes it
