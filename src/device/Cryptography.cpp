@@ -64,10 +64,10 @@ std::optional<Cryptography::Bytes> Cryptography::AesDecrypt(std::string_view key
     cbc_decrypt(&ctx, &DecryptBlocks, kBlock, iv, input.size(), out.data(), input.data());
     // A wrong key shows as padding that is not 1 to 16 bytes all holding their count.
     const std::size_t pad = out.back();
-    if (pad == 0 || pad > kBlock ||
-        !std::all_of(out.end() - static_cast<std::ptrdiff_t>(pad), out.end(),
-                     [pad](std::uint8_t b) { return b == pad; }))
+    if (pad == 0 || pad > kBlock) return Fail(error, "padding is invalid");
+    const auto padStart = out.end() - static_cast<std::ptrdiff_t>(pad);
+    if (!std::all_of(padStart, out.end(), [pad](std::uint8_t b) { return b == pad; }))
         return Fail(error, "padding is invalid");
-    out.resize(out.size() - pad);
+    out.erase(padStart, out.end());
     return out;
 }
