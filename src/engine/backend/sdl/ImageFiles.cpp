@@ -28,10 +28,8 @@
 
 namespace engine {
 
-namespace {
-
-// A surface owning `pixels` (allocated with SDL_malloc), freed with it.
-SDL_Surface* Owning(void* pixels, int w, int h, Uint32 format) {
+SDL_Surface* SurfaceOwning(void* pixels, int w, int h, Uint32 format) {
+    if (!pixels) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, format);
     if (!s) {
         SDL_free(pixels);
@@ -40,6 +38,8 @@ SDL_Surface* Owning(void* pixels, int w, int h, Uint32 format) {
     s->flags &= ~SDL_PREALLOC;
     return s;
 }
+
+namespace {
 
 SDL_Surface* LoadQoi(const std::string& path) {
     std::size_t size = 0;
@@ -57,8 +57,8 @@ SDL_Surface* LoadQoi(const std::string& path) {
         SDL_SetError("%s is not a QOI picture that can be read", path.c_str());
         return nullptr;
     }
-    return Owning(pixels, static_cast<int>(desc.width), static_cast<int>(desc.height),
-                  SDL_PIXELFORMAT_RGBA32);
+    return SurfaceOwning(pixels, static_cast<int>(desc.width), static_cast<int>(desc.height),
+                         SDL_PIXELFORMAT_RGBA32);
 }
 
 SDL_Surface* LoadPng(const std::string& path) {
@@ -123,7 +123,7 @@ SDL_Surface* ReadPackedBmp(SDL_RWops* in, const unsigned char* head) {
         SDL_SetError("the pixels of a BMP end early");
         return nullptr;
     }
-    return Owning(pixels, w, h, SDL_PIXELFORMAT_ARGB8888);
+    return SurfaceOwning(pixels, w, h, SDL_PIXELFORMAT_ARGB8888);
 }
 
 }  // namespace

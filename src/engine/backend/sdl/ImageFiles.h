@@ -4,6 +4,7 @@
 // PNG (the window icon, screenshots, the art's sources) by libpng. SDL_image would bring
 // every other format's library into the start-up as well.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,9 @@ struct SDL_Surface;
 
 namespace engine {
 
+// A surface of 32-bit pixels that owns `pixels` (allocated with SDL_malloc, w * 4 bytes a
+// row) and frees them with it; null, and the pixels freed, when it cannot be made.
+SDL_Surface* SurfaceOwning(void* pixels, int w, int h, std::uint32_t format);
 // The pages of a file mapped into memory, unmapped with it (movable, not copyable).
 class FileMapping {
   public:

@@ -64,15 +64,7 @@ Uint32 CoreFormatFor(const SDL_Surface* target, Uint32 copyFormat) {
 // them, as the picture loaders make it own theirs.
 SDL_Surface* NewSurface(int w, int h, Uint32 format) {
     if (w <= 0 || h <= 0) return nullptr;
-    void* pixels = SDL_malloc(static_cast<std::size_t>(w) * h * 4);
-    if (!pixels) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, format);
-    if (!s) {
-        SDL_free(pixels);
-        return nullptr;
-    }
-    s->flags &= ~SDL_PREALLOC;
-    return s;
+    return SurfaceOwning(SDL_malloc(static_cast<std::size_t>(w) * h * 4), w, h, format);
 }
 
 // The rectangle (x, y, w, h) of `s` seen as a surface of its own, in `format` (the same
