@@ -67,6 +67,8 @@ bool SaveBmp(SDL_Surface* s, const fs::path& path) {
 }
 
 constexpr int kBorder = engine::PackIndex::kBorder;
+// The rows of a window's first size (1280x720).
+constexpr int kFirstScreenRows = 720;
 
 // Packs `sprites` into the sheet FILE (relative to the packed folder) `width` pixels wide, or
 // as wide as its widest sprite when `width` is 0.
@@ -208,8 +210,12 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
         if (!out) return 1;
         engine::StretchLinearRows(row, box.w, box.h, static_cast<std::uint8_t*>(out->pixels),
                                   out->pitch, w, h, r0, n);
-        const std::string file = stem + "." + std::to_string(k) + ".qoi";
-        if (!SaveQoi(out.get(), packed / file)) return 1;
+        // The bands a first screen shows are ready to draw too; the rest, seen only once
+        // scrolled to, stay small.
+        const bool firstScreen = r0 < kFirstScreenRows;
+        const std::string file = stem + "." + std::to_string(k) + (firstScreen ? ".bmp" : ".qoi");
+        if (!(firstScreen ? SaveBmp(out.get(), packed / file) : SaveQoi(out.get(), packed / file)))
+            return 1;
         index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\t' << k
               << '\n';
     }
