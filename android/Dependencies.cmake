@@ -90,32 +90,37 @@ target_include_directories(fennick_sqlite3 PUBLIC "${sqlite_SOURCE_DIR}")
 target_compile_definitions(fennick_sqlite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION SQLITE_THREADSAFE=1)
 add_library(SQLite::SQLite3 ALIAS fennick_sqlite3)
 
-# OpenSSL's libcrypto (AES-CBC and Base64 of the stored records), built by its own Configure,
-# which knows the NDK's targets.
-fennick_require_pin(openssl)
+# nettle (AES-CBC and Base64 of the stored records), built by its own configure with the
+# NDK's clang: only libnettle (no public-key half, which would want GMP), in plain C.
+fennick_require_pin(nettle)
 if(ANDROID_ABI STREQUAL "arm64-v8a")
-  set(openssl_target android-arm64)
+  set(nettle_host aarch64-linux-android)
 elseif(ANDROID_ABI STREQUAL "x86_64")
-  set(openssl_target android-x86_64)
+  set(nettle_host x86_64-linux-android)
 else()
-  message(FATAL_ERROR "no OpenSSL target for the Android ABI ${ANDROID_ABI}")
+  message(FATAL_ERROR "no nettle host for the Android ABI ${ANDROID_ABI}")
 endif()
-set(openssl_prefix "${CMAKE_BINARY_DIR}/openssl")
-set(openssl_env ${CMAKE_COMMAND} -E env "ANDROID_NDK_ROOT=${CMAKE_ANDROID_NDK}"
-  "PATH=${ANDROID_TOOLCHAIN_ROOT}/bin:$ENV{PATH}")
-ExternalProject_Add(openssl_build
-  URL "${PIN_openssl_url}" URL_HASH SHA256=${PIN_openssl_sha256}
+set(nettle_prefix "${CMAKE_BINARY_DIR}/nettle")
+set(nettle_env ${CMAKE_COMMAND} -E env
+  "CC=${ANDROID_TOOLCHAIN_ROOT}/bin/${nettle_host}${ANDROID_PLATFORM_LEVEL}-clang"
+  "AR=${ANDROID_TOOLCHAIN_ROOT}/bin/llvm-ar" "RANLIB=${ANDROID_TOOLCHAIN_ROOT}/bin/llvm-ranlib"
+  "CC_FOR_BUILD=cc")
+ExternalProject_Add(nettle_build
+  URL "${PIN_nettle_url}" URL_HASH SHA256=${PIN_nettle_sha256}
   DOWNLOAD_EXTRACT_TIMESTAMP TRUE
   BUILD_IN_SOURCE TRUE
-  CONFIGURE_COMMAND ${openssl_env} perl <SOURCE_DIR>/Configure ${openssl_target}
-    -D__ANDROID_API__=${ANDROID_PLATFORM_LEVEL} no-shared no-tests no-apps no-engine
-    --prefix=${openssl_prefix} --libdir=lib
-  BUILD_COMMAND ${openssl_env} make build_libs
-  INSTALL_COMMAND ${openssl_env} make install_dev
-  BUILD_BYPRODUCTS "${openssl_prefix}/lib/libcrypto.a")
-file(MAKE_DIRECTORY "${openssl_prefix}/include")
-add_library(OpenSSL::Crypto STATIC IMPORTED GLOBAL)
-set_target_properties(OpenSSL::Crypto PROPERTIES
-  IMPORTED_LOCATION "${openssl_prefix}/lib/libcrypto.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${openssl_prefix}/include")
-add_dependencies(OpenSSL::Crypto openssl_build)
+  CONFIGURE_COMMAND ${nettle_env} <SOURCE_DIR>/configure --host=${nettle_host}
+    --prefix=${nettle_prefix} --libdir=${nettle_prefix}/lib --disable-shared
+    --disable-public-key --disable-assembler --disable-fat --disable-documentation
+    --disable-openssl
+  BUILD_COMMAND ${nettle_env} make libnettle.a
+  INSTALL_COMMAND make install-headers
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${nettle_prefix}/lib
+    COMMAND ${CMAKE_COMMAND} -E copy libnettle.a ${nettle_prefix}/lib/
+  BUILD_BYPRODUCTS "${nettle_prefix}/lib/libnettle.a")
+file(MAKE_DIRECTORY "${nettle_prefix}/include")
+add_library(PkgConfig::NETTLE STATIC IMPORTED GLOBAL)
+set_target_properties(PkgConfig::NETTLE PROPERTIES
+  IMPORTED_LOCATION "${nettle_prefix}/lib/libnettle.a"
+  INTERFACE_INCLUDE_DIRECTORIES "${nettle_prefix}/include")
+add_dependencies(PkgConfig::NETTLE nettle_build)

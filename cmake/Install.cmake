@@ -50,4 +50,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The game loads the mixer when its sound device opens (engine/backend/sdl/SdlAudio), so
+# dpkg-shlibdeps, which reads what the binary links, does not see it; Mix_GetMusicPosition is
+# new in 2.6.0. The libraries the binary links are appended to this.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.6.0)")
 include(CPack)

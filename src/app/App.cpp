@@ -110,7 +110,8 @@ void ShowWindow(engine::Engine& e, engine::SdlWindow& w, const Options& opt,
         w.Restore(asked, false);
     else
         w.Restore(engine::LoadWindowState(e.prefs(), asked), true);
-    w.SetIcon(assets + "/Icons/128.png");
+    // The icon is not part of the first frame (decoding it is).
+    w.AfterFirstFrame([&w, icon = assets + "/Icons/128.png"] { w.SetIcon(icon); });
 #endif
     w.Show();
     int ow = 0, oh = 0;
@@ -240,6 +241,9 @@ void StartGame(AppRun& run, const engine::EngineConfig& cfg, const std::string& 
         e.SetPlatformHooks(run.window.get());
         e.SetRenderer(&run.window->renderer());
         e.audio().SetDevice(&run.window->audio());
+        // What the game saves while it starts waits for its first frame to be seen.
+        e.prefs().HoldFlushes(true);
+        run.window->AfterFirstFrame([&e] { e.prefs().HoldFlushes(false); });
         ShowWindow(e, *run.window, opt, assets);
     }
     engine::Log::Debug("assets: " + assets);
@@ -279,6 +283,8 @@ int OpenApp(int argc, const char* const* argv, AppRun& run) {
 void CloseApp(AppRun& run) {
     if (run.engine) {
         engine::Engine& e = *run.engine;
+        if (run.window) run.window->ForgetAfterFirstFrame();
+        e.prefs().HoldFlushes(false);
         // The window's last size reaches the disk even when the game saved nothing after it.
         if (run.window) e.prefs().Flush();
         e.audio().SetDevice(nullptr);

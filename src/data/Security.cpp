@@ -1,6 +1,6 @@
 #include "data/Security.h"
 
-#include <openssl/evp.h>
+#include <nettle/base64.h>
 
 #include "data/TextParse.h"
 #include "device/Cryptography.h"
@@ -30,11 +30,9 @@ std::string Security::RandomKey() {
 }
 
 std::string Security::Base64Encode(std::string_view bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  static_cast<int>(bytes.size()));
-    out.resize(static_cast<std::size_t>(n < 0 ? 0 : n));
+    std::string out(BASE64_ENCODE_RAW_LENGTH(bytes.size()), '\0');
+    base64_encode_raw(out.data(), bytes.size(),
+                      reinterpret_cast<const std::uint8_t*>(bytes.data()));
     return out;
 }
 
@@ -45,13 +43,17 @@ std::optional<std::string> Security::Base64Decode(std::string_view text) {
     if (text.size() > 1 && text[text.size() - 2] == '=') ++padding;
     for (std::size_t i = 0; i < text.size() - padding; ++i)
         if (!IsBase64Char(text[i])) return std::nullopt;
-    if (text.empty()) return std::string();
-    std::string out(text.size() / 4 * 3, '\0');
-    const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                  reinterpret_cast<const unsigned char*>(text.data()),
-                                  static_cast<int>(text.size()));
-    if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
-    out.resize(out.size() - padding);
+    // nettle's decoder would pass over white space; the checks above let none through. It
+    // refuses a last character whose unused bits are not zero (which no encoder writes).
+    std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
+    base64_decode_ctx ctx;
+    base64_decode_init(&ctx);
+    std::size_t n = 0;
+    if (!base64_decode_update(&ctx, &n, reinterpret_cast<std::uint8_t*>(out.data()), text.size(),
+                              text.data()) ||
+        !base64_decode_final(&ctx))
+        return std::nullopt;
+    out.resize(n);
     return out;
 }
 

@@ -1,51 +1,34 @@
 #include "device/Cryptography.h"
 
-#include <openssl/evp.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 16;
+constexpr std::size_t kBlock = AES_BLOCK_SIZE;
+static_assert(kBlock == AES128_KEY_SIZE, "the key doubles as the initialisation vector");
 
-// OpenSSL 3 looks the cipher up among its providers each time it is named by
-// EVP_aes_128_cbc(), which costs more than a record's whole cipher: it is looked up once.
-const EVP_CIPHER* Aes128Cbc() {
-    static const EVP_CIPHER* const cipher = [] {
-        const EVP_CIPHER* fetched = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
-        return fetched ? fetched : EVP_aes_128_cbc();
-    }();
-    return cipher;
+// nettle's CBC takes its block cipher through a pointer of this exact type.
+void EncryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst,
+                   const std::uint8_t* src) {
+    aes128_encrypt(static_cast<const aes128_ctx*>(ctx), length, dst, src);
 }
 
-std::optional<Cryptography::Bytes> Run(bool encrypt, std::string_view key,
-                                       const Cryptography::Bytes& input, std::string* error) {
-    auto fail = [error](const char* why) -> std::optional<Cryptography::Bytes> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    if (key.size() != kKeyBytes) return fail("the key is not 16 bytes long");
-    if (!encrypt && (input.empty() || input.size() % kKeyBytes != 0))
-        return fail("the ciphertext is not a whole number of blocks");
-    if (input.size() > static_cast<std::size_t>(INT32_MAX) - kKeyBytes)
-        return fail("the input is too long");
+void DecryptBlocks(const void* ctx, std::size_t length, std::uint8_t* dst,
+                   const std::uint8_t* src) {
+    aes128_decrypt(static_cast<const aes128_ctx*>(ctx), length, dst, src);
+}
 
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                              &EVP_CIPHER_CTX_free);
-    if (!ctx) return fail("no cipher context");
-    const auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), Aes128Cbc(), nullptr, k, k, encrypt ? 1 : 0) != 1)
-        return fail("cipher set-up failed");
+const std::uint8_t* Raw(std::string_view key) {
+    return reinterpret_cast<const std::uint8_t*>(key.data());
+}
 
-    Cryptography::Bytes out(input.size() + kKeyBytes);
-    int written = 0, last = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1)
-        return fail("cipher failed");
-    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1)
-        return fail(encrypt ? "cipher failed" : "padding is invalid");
-    out.resize(static_cast<std::size_t>(written + last));
-    return out;
+std::optional<Cryptography::Bytes> Fail(std::string* error, const char* why) {
+    if (error) *error = why;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -53,11 +36,38 @@ std::optional<Cryptography::Bytes> Run(bool encrypt, std::string_view key,
 std::optional<Cryptography::Bytes> Cryptography::AesEncrypt(std::string_view key,
                                                             const Bytes& input,
                                                             std::string* error) {
-    return Run(true, key, input, error);
+    if (key.size() != kBlock) return Fail(error, "the key is not 16 bytes long");
+    aes128_ctx ctx;
+    aes128_set_encrypt_key(&ctx, Raw(key));
+    // PKCS#7: 1 to 16 bytes, each holding their count, so that a whole block of padding
+    // follows a text of whole blocks.
+    const std::size_t pad = kBlock - input.size() % kBlock;
+    Bytes out(input);
+    out.insert(out.end(), pad, static_cast<std::uint8_t>(pad));
+    std::uint8_t iv[kBlock];
+    std::memcpy(iv, key.data(), kBlock);
+    cbc_encrypt(&ctx, &EncryptBlocks, kBlock, iv, out.size(), out.data(), out.data());
+    return out;
 }
 
 std::optional<Cryptography::Bytes> Cryptography::AesDecrypt(std::string_view key,
                                                             const Bytes& input,
                                                             std::string* error) {
-    return Run(false, key, input, error);
+    if (key.size() != kBlock) return Fail(error, "the key is not 16 bytes long");
+    if (input.empty() || input.size() % kBlock != 0)
+        return Fail(error, "the ciphertext is not a whole number of blocks");
+    aes128_ctx ctx;
+    aes128_set_decrypt_key(&ctx, Raw(key));
+    Bytes out(input.size());
+    std::uint8_t iv[kBlock];
+    std::memcpy(iv, key.data(), kBlock);
+    cbc_decrypt(&ctx, &DecryptBlocks, kBlock, iv, input.size(), out.data(), input.data());
+    // A wrong key shows as padding that is not 1 to 16 bytes all holding their count.
+    const std::size_t pad = out.back();
+    if (pad == 0 || pad > kBlock) return Fail(error, "padding is invalid");
+    const auto padStart = out.end() - static_cast<std::ptrdiff_t>(pad);
+    if (!std::all_of(padStart, out.end(), [pad](std::uint8_t b) { return b == pad; }))
+        return Fail(error, "padding is invalid");
+    out.erase(padStart, out.end());
+    return out;
 }

@@ -4,7 +4,6 @@
 // four-colour deck's green, blue and deep red keep theirs on ranks, corner marks and pips,
 // the suits still told apart by shape.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/backend/sdl/ImageFiles.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ Image Load(const std::string& name) {
     Image img;
     const std::string path =
         std::string(FENNICK_ASSETS_DIR) + "/Textures/GameScreen/" + name + ".png";
-    SDL_Surface* raw = IMG_Load(path.c_str());
+    SDL_Surface* raw = engine::LoadImageFile(path.c_str());
     if (!raw) {
         ADD_FAILURE() << "cannot read " << path;
         return img;

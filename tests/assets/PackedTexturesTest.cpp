@@ -3,7 +3,6 @@
 // made again (tools/pack_textures), or the game would show the old pictures: these tests
 // fail until then.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/resources/PackIndex.h"
@@ -111,22 +111,32 @@ TEST_F(PackedTextures, SpritesScaledAheadAreTheirBoxScaledAsTheGameScalesIt) {
     for (const auto& sc : config.scaled) {
         SCOPED_TRACE(sc.sprite);
         const PackIndex::Entry* e = index.Find(sc.sprite);
-        ASSERT_TRUE(e && e->scaled.size() == 1) << kRepack;
+        ASSERT_TRUE(e) << kRepack;
+        std::vector<const engine::SpriteCopy*> copies;  // one, or one per band
+        for (const engine::SpriteCopy& c : e->scaled)
+            if (c.width == sc.width && c.height == sc.height) copies.push_back(&c);
+        ASSERT_FALSE(copies.empty()) << kRepack;
         Surface own = Rgba(Assets() / "Textures" / (sc.sprite + ".png"));
-        Surface ahead = Rgba(e->scaled[0].path);
-        ASSERT_TRUE(own && ahead) << e->scaled[0].path;
-        ASSERT_EQ(std::make_pair(ahead->w, ahead->h),
-                  std::make_pair(e->scaled[0].width, e->scaled[0].height))
-            << kRepack;
+        ASSERT_TRUE(own);
         Surface made(
-            SDL_CreateRGBSurfaceWithFormat(0, ahead->w, ahead->h, 32, SDL_PIXELFORMAT_RGBA32));
+            SDL_CreateRGBSurfaceWithFormat(0, sc.width, sc.height, 32, SDL_PIXELFORMAT_RGBA32));
         SDL_Rect box{e->boxX, e->boxY, e->boxW, e->boxH};
         ASSERT_EQ(SDL_SoftStretchLinear(own.get(), &box, made.get(), nullptr), 0);
-        int wrong = 0;
-        for (int y = 0; y < made->h; ++y)
-            for (int x = 0; x < made->w; ++x)
-                wrong += !SamePixel(made.get(), x, y, ahead.get(), x, y);
-        EXPECT_EQ(wrong, 0) << kRepack;
+        int rows = 0;
+        for (const engine::SpriteCopy* c : copies) {
+            Surface ahead = Rgba(c->path);
+            ASSERT_TRUE(ahead) << c->path;
+            const int top = c->band < 0 ? 0 : c->band * engine::SdlRenderer::kScaledBandRows;
+            ASSERT_EQ(ahead->w, sc.width) << kRepack;
+            ASSERT_LE(top + ahead->h, sc.height) << kRepack;
+            int wrong = 0;
+            for (int y = 0; y < ahead->h; ++y)
+                for (int x = 0; x < made->w; ++x)
+                    wrong += !SamePixel(made.get(), x, top + y, ahead.get(), x, y);
+            EXPECT_EQ(wrong, 0) << c->path << ": " << kRepack;
+            rows += ahead->h;
+        }
+        EXPECT_EQ(rows, sc.height) << kRepack;
     }
 }
 

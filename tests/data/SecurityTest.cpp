@@ -52,6 +52,27 @@ TEST_F(SecurityTest, ReadsValuesScrambledElsewhere) {
     EXPECT_EQ(Security::Decrypt("MrqOMfpLABCDEFGHIJKLMNOPlh2mp0W76claAg=="), "");
 }
 
+TEST_F(SecurityTest, Base64IsStandardAndStrict) {
+    const std::pair<std::string, std::string> known[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\0\xff\xfe", 3), "AP/+"},
+    };
+    for (const auto& [bytes, text] : known) {
+        EXPECT_EQ(Security::Base64Encode(bytes), text);
+        EXPECT_EQ(Security::Base64Decode(text), bytes) << text;
+    }
+    // Not whole quads, padding inside, white space, another alphabet, and a last character
+    // whose unused bits are set (no encoder writes that; "Zg==" is the one spelling of "f").
+    for (const char* bad :
+         {"Zg=", "Zg", "Z===", "=Zg=", "Zg==Zg==", "Zm 9", "Zm9v\n", "Zm9-", "Zh=="})
+        EXPECT_FALSE(Security::Base64Decode(bad)) << bad;
+}
+
 TEST_F(SecurityTest, RandomKeysDiffer) {
     const std::string a = Security::RandomKey(), b = Security::RandomKey();
     EXPECT_EQ(a.size(), 16u);

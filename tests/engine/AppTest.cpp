@@ -1,6 +1,5 @@
 // The binary from outside: options, scripts and their failures.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -16,6 +15,7 @@
 #include "data/CommonSetting.h"
 #include "data/Security.h"
 #include "data/SerializerHelper.h"
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "model/Deal.h"
 #include "support/HeadlessApp.h"
@@ -273,7 +273,7 @@ TEST(Binary, TheWindowOpensUnderADisplayAndShowsTheGame) {
                                        "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
                                        "1280x720x24'");
         ASSERT_EQ(r.status, 0) << r.err;
-        SDL_Surface* png = IMG_Load(shot.c_str());
+        SDL_Surface* png = engine::LoadImageFile(shot.c_str());
         ASSERT_NE(png, nullptr);
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(png);

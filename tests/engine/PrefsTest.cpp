@@ -180,6 +180,53 @@ TEST_F(PrefsTest, SetChangesMemoryAndOnlyFlushWritesTheDatabase) {
     EXPECT_THAT(Errors(), IsEmpty());
 }
 
+// A first start writes nothing until it has something to save: the file is made by the
+// first flush, with what was set.
+TEST_F(PrefsTest, AStoreThatDoesNotExistIsMadeByItsFirstFlush) {
+    TempDb t;
+    {
+        PrefStore s(t.path);
+        EXPECT_FALSE(fs::exists(t.path));
+        EXPECT_TRUE(s.Known("GameData")) << "nothing stored is nothing unknown";
+        s.SetString("GameData", "abc");
+        EXPECT_FALSE(fs::exists(t.path));
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(ReadRaw(t.path, "GameData"), "abc");
+    }
+    PrefStore again(t.path);
+    EXPECT_EQ(again.GetString("GameData"), "abc");
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+// A window's first frame does not wait for the disk: a flush asked for meanwhile is written
+// when the hold ends, or when the store closes first; what was never flushed stays unsaved.
+TEST_F(PrefsTest, AHeldFlushIsWrittenWhenTheHoldEndsOrTheStoreCloses) {
+    TempDb t;
+    {
+        PrefStore s(t.path);
+        s.HoldFlushes(true);
+        s.SetString("LaunchCount", "2");
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "<none>");
+        s.HoldFlushes(false);
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "2");
+
+        s.HoldFlushes(true);
+        s.SetString("LaunchCount", "3");
+        s.HoldFlushes(false);
+        EXPECT_EQ(ReadRaw(t.path, "LaunchCount"), "2") << "no flush was asked for";
+
+        s.HoldFlushes(true);
+        ASSERT_TRUE(s.Flush());
+        s.SetString("After", "unsaved");
+    }
+    PrefStore again(t.path);
+    EXPECT_EQ(again.GetString("LaunchCount"), "3") << "the held flush, written on closing";
+    EXPECT_EQ(again.GetString("After"), "unsaved")
+        << "a held flush writes what memory holds when it is written";
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
 TEST_F(PrefsTest, DeleteAndOverwriteSurviveAReopen) {
     TempDb t;
     {

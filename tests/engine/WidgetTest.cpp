@@ -1,5 +1,4 @@
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +37,7 @@ class AssetsDir {
     void Png(const std::string& rel, int w, int h, Uint32 rgba) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
         SDL_FillRect(s, nullptr, rgba);
-        IMG_SavePNG(s, (fs::path(dir_) / (rel + ".png")).c_str());
+        engine::SavePngFile(s, (fs::path(dir_) / (rel + ".png")).string());
         SDL_FreeSurface(s);
     }
     std::string dir_;

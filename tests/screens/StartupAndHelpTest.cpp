@@ -195,11 +195,10 @@ TEST_F(StartupTest, TheRulesPictureHoldsOnlyWhatIsInViewAndGoesWithTheHelp) {
 }
 
 // The first frame of a first launch (the help) and of a later one (the home page) at
-// 1280x720, a window's first size, draws its full-screen pictures from copies scaled ahead
+// 1280x720, a window's first size, draws its pictures from copies scaled ahead
 // (tools/packed_textures.txt): none of them is decoded at its own size and then scaled when
-// the game starts. (Smaller sprites cost little to scale, and bands are scaled as they come
-// into view.)
-TEST_F(StartupTest, TheFirstFramesAt1280x720DrawTheirFullScreenPicturesScaledAhead) {
+// the game starts, which would hold both sizes in memory.
+TEST_F(StartupTest, TheFirstFramesAt1280x720DrawTheirPicturesScaledAhead) {
     const std::string dir = MakeTempDir();
     for (const char* launch : {"first", "later"}) {
         app_.reset();
@@ -213,11 +212,13 @@ TEST_F(StartupTest, TheFirstFramesAt1280x720DrawTheirFullScreenPicturesScaledAhe
         for (const auto& made : app().backend().canvas()->renderer().copiesMade()) {
             ahead += made.ahead;
             const std::filesystem::path p = made.sprite->path;
-            const bool large = made.band < 0 && made.width * made.height >= 1280 * 720 / 3;
-            if (!made.ahead && large)
+            // A sprite of a few pixels costs nothing to decode and scale.
+            const bool tiny = made.sprite->boxW * made.sprite->boxH <= 32 * 32;
+            if (!made.ahead && !tiny)
                 missing.insert("scaled " + p.parent_path().filename().string() + "/" +
                                made.sprite->name + " " + std::to_string(made.width) + "x" +
-                               std::to_string(made.height));
+                               std::to_string(made.height) +
+                               (made.band >= 0 ? " band " + std::to_string(made.band) : ""));
         }
         std::string lines;
         for (const std::string& m : missing)

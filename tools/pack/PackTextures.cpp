@@ -6,11 +6,6 @@
 // also scaled ahead to the sizes a common screen draws them at. Everything is written as QOI,
 // which decodes several times faster than PNG.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
-#define QOI_IMPLEMENTATION
-#define QOI_NO_STDIO
-#include <qoi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,29 +50,25 @@ void CopyRect(const SDL_Surface* from, int fx, int fy, int w, int h, SDL_Surface
                     w * 4, static_cast<Uint8*>(to->pixels) + (ty + row) * to->pitch + tx * 4);
 }
 
-// Writes an RGBA32 surface as a QOI file; false (with a message) when it cannot.
 bool SaveQoi(const SDL_Surface* s, const fs::path& path) {
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(s->w) * s->h * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::copy_n(static_cast<const unsigned char*>(s->pixels) + y * s->pitch, s->w * 4,
-                    rgba.data() + static_cast<std::size_t>(y) * s->w * 4);
-    const qoi_desc desc{static_cast<unsigned>(s->w), static_cast<unsigned>(s->h), 4, QOI_SRGB};
-    int size = 0;
-    void* bytes = qoi_encode(rgba.data(), &desc, &size);
-    bool ok = bytes != nullptr;
-    if (ok) {
-        fs::create_directories(path.parent_path());
-        std::ofstream out(path, std::ios::binary);
-        out.write(static_cast<const char*>(bytes), size);
-        out.close();
-        ok = static_cast<bool>(out);
-        std::free(bytes);
-    }
+    fs::create_directories(path.parent_path());
+    const bool ok = engine::SaveQoiFile(s, path.string());
     if (!ok) std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
     return ok;
 }
 
+// A copy of the first frames is stored as a BMP ready to draw (in the window's channel order):
+// reading one is a copy, where decoding a QOI of 1280x720 takes several ms of the first frame.
+bool SaveBmp(SDL_Surface* s, const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    const bool ok = engine::SaveBmpFile(s, path.string());
+    if (!ok) std::fprintf(stderr, "cannot write %s: %s\n", path.string().c_str(), SDL_GetError());
+    return ok;
+}
+
 constexpr int kBorder = engine::PackIndex::kBorder;
+// The rows of a window's first size (1280x720).
+constexpr int kFirstScreenRows = 720;
 
 // Packs `sprites` into the sheet FILE (relative to the packed folder) `width` pixels wide, or
 // as wide as its widest sprite when `width` is 0.
@@ -93,7 +84,7 @@ int PackSheet(const fs::path& textures, const fs::path& packed, const std::strin
     for (const std::string& sprite : sprites) {
         Surface s = LoadRgba(textures / (sprite + ".png"));
         if (!s) {
-            std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+            std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
             return 1;
         }
         const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
@@ -157,7 +148,7 @@ int CutTiles(const fs::path& textures, const fs::path& packed, const std::string
              std::ostream& index) {
     Surface s = LoadRgba(textures / (sprite + ".png"));
     if (!s) {
-        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
         return 1;
     }
     const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
@@ -186,7 +177,7 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
                int h, bool inBands, std::ostream& index) {
     Surface s = LoadRgba(textures / (sprite + ".png"));
     if (!s) {
-        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), IMG_GetError());
+        std::fprintf(stderr, "cannot read %s.png: %s\n", sprite.c_str(), SDL_GetError());
         return 1;
     }
     const VisibleBox box = engine::FindVisibleBox(s.get(), 0, 0, s->w, s->h);
@@ -202,8 +193,9 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
             std::fprintf(stderr, "cannot scale %s to %dx%d\n", sprite.c_str(), w, h);
             return 1;
         }
-        if (!SaveQoi(out.get(), packed / (stem + ".qoi"))) return 1;
-        index << "scaled\t" << sprite << '\t' << stem << ".qoi\t" << w << '\t' << h << '\n';
+        const std::string file = stem + ".bmp";
+        if (!SaveBmp(out.get(), packed / file)) return 1;
+        index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\n';
         return 0;
     }
     const SDL_Surface* pixels = s.get();
@@ -218,8 +210,12 @@ int ScaleAhead(const fs::path& textures, const fs::path& packed, const std::stri
         if (!out) return 1;
         engine::StretchLinearRows(row, box.w, box.h, static_cast<std::uint8_t*>(out->pixels),
                                   out->pitch, w, h, r0, n);
-        const std::string file = stem + "." + std::to_string(k) + ".qoi";
-        if (!SaveQoi(out.get(), packed / file)) return 1;
+        // The bands a first screen shows are ready to draw too; the rest, seen only once
+        // scrolled to, stay small.
+        const bool firstScreen = r0 < kFirstScreenRows;
+        const std::string file = stem + "." + std::to_string(k) + (firstScreen ? ".bmp" : ".qoi");
+        if (!(firstScreen ? SaveBmp(out.get(), packed / file) : SaveQoi(out.get(), packed / file)))
+            return 1;
         index << "scaled\t" << sprite << '\t' << file << '\t' << w << '\t' << h << '\t' << k
               << '\n';
     }

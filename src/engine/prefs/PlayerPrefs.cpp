@@ -318,6 +318,7 @@ PrefStore::PrefStore(std::string path, int busyTimeoutMs)
 }
 
 PrefStore::~PrefStore() {
+    HoldFlushes(false);
     Close();
 }
 
@@ -427,7 +428,13 @@ bool PrefStore::Open(bool load) {
         if (existed && type != fs::file_type::regular) return Recover("it is not a file", load);
         if (!MendJournals()) return false;
     }
-    if (load && !existed) complete_ = true;  // nothing stored yet
+    if (load && !existed) {
+        // Nothing stored yet. The first flush makes the file: a start that has nothing to
+        // save (or saves after its first frame) does not wait for the disk before it.
+        complete_ = true;
+        RemoveLeftovers();
+        return true;
+    }
     if (!Connect(load && existed)) return false;
     std::string error;
     const Fault fault = CheckTable(error);
@@ -709,7 +716,18 @@ bool PrefStore::Known(const std::string& key) const {
     return complete_ || readKeys_.count(key) > 0;
 }
 
+void PrefStore::HoldFlushes(bool hold) {
+    held_ = hold;
+    if (hold || !flushAsked_) return;
+    flushAsked_ = false;
+    Flush();
+}
+
 bool PrefStore::Flush() {
+    if (held_) {
+        flushAsked_ = true;
+        return true;
+    }
     // A key whose stored value was never read is not written over it.
     std::erase_if(dirty_, [this](const std::string& key) { return !Known(key); });
     std::erase_if(deleted_, [this](const std::string& key) { return !Known(key); });

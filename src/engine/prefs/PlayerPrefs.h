@@ -46,6 +46,10 @@ class PrefStore {
     // Writes every changed key that may be written; false (and logged) when the database
     // refused. Changes that could not be written are kept for the next flush.
     bool Flush();
+    // While held, a flush only notes that it was asked for, and letting go writes it (as
+    // does closing the store): a window's first frame does not wait for the disk, which a
+    // flush syncs several times.
+    void HoldFlushes(bool hold);
     // False for a key whose stored row could not be read at start: its value is unknown,
     // so the store never writes it in this session.
     bool Known(const std::string& key) const;
@@ -91,6 +95,7 @@ class PrefStore {
     bool complete_ = false;
     std::set<std::string> readKeys_;
     std::set<int> reported_;  // result codes already logged this session
+    bool held_ = false, flushAsked_ = false;
 };
 
 // Facade over the running engine's store.

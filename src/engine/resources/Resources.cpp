@@ -1,5 +1,6 @@
 #include "engine/resources/Resources.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -37,7 +38,12 @@ TTF_Font* Font::At(int pixelSize, bool bold) {
     auto key = std::make_pair(pixelSize, bold);
     auto it = faces_.find(key);
     if (it != faces_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(path_.c_str(), pixelSize);
+    if (!bytes_ && !readFailed_) {
+        bytes_ = {SDL_LoadFile(path_.c_str(), &size_), SDL_free};
+        readFailed_ = !bytes_;
+    }
+    SDL_RWops* in = bytes_ ? SDL_RWFromConstMem(bytes_.get(), static_cast<int>(size_)) : nullptr;
+    TTF_Font* f = in ? TTF_OpenFontRW(in, 1, pixelSize) : nullptr;
     if (!f)
         Log::Error("font " + path_ + ": " + TTF_GetError());
     else if (bold)

@@ -2,6 +2,7 @@
 // Resource folders: sprites by folder and file stem, clips, the TrueType font, and object
 // templates registered in code. Art is drawn at twice its design size: a sprite's design
 // size is its pixel size divided by two.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,6 +74,10 @@ class Font {
   private:
     std::string path_;
     std::map<std::pair<int, bool>, TTF_Font*> faces_;
+    // The file, read once for every size (the faces read it from memory).
+    std::unique_ptr<void, void (*)(void*)> bytes_{nullptr, nullptr};
+    std::size_t size_ = 0;
+    bool readFailed_ = false;
 };
 
 // Whether the asset file at `path` is whole and may be read. Always, except in the browser,

@@ -4,6 +4,10 @@
 // than decoded whole before the first frame (half a minute of music is megabytes of
 // samples and a good part of the start-up). One source at a time plays music.
 //
+// The mixer's library is loaded when the device opens, after the first frame: linked, it
+// and the dozen libraries behind it that nothing else needs (FluidSynth, JACK, ...) would
+// be mapped and relocated before the game could draw. Without it the game plays silent.
+//
 // Streaming decodes the loop again every time round, most of what a still game costs: once
 // the music has streamed a while (so a short session never pays for it), a thread decodes it
 // whole with libvorbisfile, and from the next Poll on it plays from memory on a channel of
@@ -23,6 +27,8 @@ struct Mix_Chunk;
 struct _Mix_Music;
 
 namespace engine {
+
+struct MixerFunctions;
 
 class SdlAudio final : public AudioDevice {
   public:
@@ -45,6 +51,8 @@ class SdlAudio final : public AudioDevice {
     // Seconds the music streams before it is decoded whole (about a tenth of a second of one
     // core, what ten seconds of streaming cost; tests make it 0).
     double decodeAfterSeconds = 5;
+    // The mixer's library, loaded by Open (its soname; tests name one that is missing).
+    std::string mixerLibrary = "libSDL2_mixer-2.0.so.0";
     // Whether the music now plays from memory.
     bool musicFromMemory() const { return musicChunk_ != nullptr; }
 
@@ -55,6 +63,8 @@ class SdlAudio final : public AudioDevice {
     void TakeDecoded();
     bool ok_ = false;
     bool opening_ = false;  // Open is still to come
+    bool audioSubsystem_ = false;
+    const MixerFunctions* mix_ = nullptr;  // set once the library is loaded
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<int, int> channels_;  // source -> channel
     _Mix_Music* music_ = nullptr;

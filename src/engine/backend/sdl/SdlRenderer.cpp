@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/Stretch.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -61,18 +61,10 @@ Uint32 CoreFormatFor(const SDL_Surface* target, Uint32 copyFormat) {
 }
 
 // A w x h surface whose pixels are not cleared: its maker writes every one of them. It owns
-// them, as SDL_image's own loaders make it own theirs.
+// them, as the picture loaders make it own theirs.
 SDL_Surface* NewSurface(int w, int h, Uint32 format) {
     if (w <= 0 || h <= 0) return nullptr;
-    void* pixels = SDL_malloc(static_cast<std::size_t>(w) * h * 4);
-    if (!pixels) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, w * 4, format);
-    if (!s) {
-        SDL_free(pixels);
-        return nullptr;
-    }
-    s->flags &= ~SDL_PREALLOC;
-    return s;
+    return SurfaceOwning(SDL_malloc(static_cast<std::size_t>(w) * h * 4), w, h, format);
 }
 
 // The rectangle (x, y, w, h) of `s` seen as a surface of its own, in `format` (the same
@@ -177,14 +169,6 @@ VisibleBox FindVisibleBox(const SDL_Surface* s, int x, int y, int w, int h) {
     }
     if (x1 < x0) return {x, y, 0, 0, false};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1, opaque};
-}
-
-SDL_Surface* LoadRgba(const std::string& path) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return rgba;
 }
 
 void PixelRgb(const SDL_Surface* s, int x, int y, std::uint8_t& r, std::uint8_t& g,
@@ -360,8 +344,8 @@ SdlRenderer::Image* SdlRenderer::FileImage(const std::string& path, const Sprite
     if (it != files_.end()) return it->second.w > 0 ? &it->second : nullptr;
     if (!AssetReady(path)) return nullptr;
     Image& img = files_[path];
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) Log::Error("cannot load " + path + ": " + IMG_GetError());
+    SDL_Surface* s = LoadImageFile(path.c_str());
+    if (!s) Log::Error("cannot load " + path + ": " + SDL_GetError());
     // A sheet's sprites bring their own boxes; a sprite's own file may have its box in the
     // index already. Either way its pixels need not be looked through.
     VisibleBox known;
@@ -534,6 +518,15 @@ bool SdlRenderer::PlaceText(Image& img, SDL_Surface* rgba) {
     return true;
 }
 
+SDL_Surface* SdlRenderer::AheadCopy(const std::string& path, FileMapping& mapping,
+                                    SDL_Surface*& holder) {
+    holder = nullptr;
+    // The packer's BMPs hold the window's own channel order: drawn straight from the file.
+    if (copyFormat_ == SDL_PIXELFORMAT_ARGB8888)
+        if (SDL_Surface* s = MapPackedBmp(path, mapping)) return s;
+    return InFormat(LoadImageFile(path), copyFormat_, holder);
+}
+
 SdlRenderer::Copy SdlRenderer::MakeCopy(SDL_Surface* pixels, bool owned, bool opaque) {
     Copy c;
     if (!pixels) return c;
@@ -598,16 +591,18 @@ SdlRenderer::Copy* SdlRenderer::CopyOf(View& v, const SDL_Rect& src, int dstW, i
             for (const SpriteCopy& ahead : v.sprite->scaled)
                 if (ahead.width == dstW && ahead.height == dstH && AssetReady(ahead.path)) {
                     SDL_Surface* holder = nullptr;
-                    SDL_Surface* s = InFormat(IMG_Load(ahead.path.c_str()), copyFormat_, holder);
+                    FileMapping mapping;
+                    SDL_Surface* s = AheadCopy(ahead.path, mapping, holder);
                     if (s && s->w == dstW && s->h == dstH) {
                         Copy c = MakeCopy(s, true, v.opaque);
                         if (c.blend) {
                             c.owner = holder;
+                            c.mapping = std::move(mapping);
                             copiesMade_.push_back({v.sprite, dstW, dstH, -1, true});
                             return c;
                         }
                     } else {
-                        Log::Error("cannot load " + ahead.path + ": " + IMG_GetError());
+                        Log::Error("cannot load " + ahead.path + ": " + SDL_GetError());
                         if (s) SDL_FreeSurface(s);
                     }
                     if (holder) SDL_FreeSurface(holder);
@@ -955,8 +950,8 @@ SdlRenderer::Image* SdlRenderer::Band(const SpriteAsset* sprite, std::size_t ind
     const std::string& path = sprite->tiles[index].path;
     if (!AssetReady(path)) return nullptr;
     Image& img = b.decoded[index];
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s) Log::Error("cannot load " + path + ": " + IMG_GetError());
+    SDL_Surface* s = LoadImageFile(path.c_str());
+    if (!s) Log::Error("cannot load " + path + ": " + SDL_GetError());
     // Only the sprite's box is drawn of a band; its own pixels need no looking through.
     const VisibleBox whole{0, 0, s ? s->w : 0, s ? s->h : 0, false};
     if (!MakeImage(img, s, &whole)) img = Image{};
@@ -1066,11 +1061,13 @@ void SdlRenderer::DrawBands(const SpriteAsset* sprite, const Quad& q, SDL_Color 
                     src.x == sprite->boxX && src.y == sprite->boxY && src.w == sprite->boxW &&
                     src.h == sprite->boxH && AssetReady(ahead.path)) {
                     SDL_Surface* holder = nullptr;
-                    SDL_Surface* s = InFormat(IMG_Load(ahead.path.c_str()), copyFormat_, holder);
+                    FileMapping mapping;
+                    SDL_Surface* s = AheadCopy(ahead.path, mapping, holder);
                     if (s && s->w == dst.w && s->h == rows) {
                         Copy made = MakeCopy(s, true, sprite->opaque);
                         if (made.blend) {
                             made.owner = holder;
+                            made.mapping = std::move(mapping);
                             copiesMade_.push_back({sprite, dst.w, dst.h, band, true});
                             return made;
                         }
@@ -1421,14 +1418,6 @@ void SoftwareCanvas::EnsureSize(int width, int height) {
 
 bool SoftwareCanvas::SavePng(const std::string& path) const {
     return surface_ && SavePngFile(surface_, path);
-}
-
-bool SavePngFile(SDL_Surface* surface, const std::string& path) {
-    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
-    bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
-    if (out && SDL_RWclose(out) != 0) ok = false;
-    if (!ok) Log::Error("cannot write " + path + ": " + SDL_GetError());
-    return ok;
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/backend/sdl/ImageFiles.h"
 #include "engine/backend/sdl/Overdraw.h"
 #include "engine/ui/Render.h"
 
@@ -49,8 +50,6 @@ struct VisibleBox {
     bool opaque = false;
 };
 VisibleBox FindVisibleBox(const SDL_Surface* surface, int x, int y, int w, int h);
-// An image file as RGBA32 pixels (the caller frees them); null when it cannot be read.
-SDL_Surface* LoadRgba(const std::string& path);
 
 class SdlRenderer final : public Renderer {
   public:
@@ -166,6 +165,7 @@ class SdlRenderer final : public Renderer {
         std::uint64_t frame = 0;        // the last drawing that used it
         const Image* viewOf = nullptr;  // whose pixels it shows, when not its own
         SDL_Surface* owner = nullptr;   // what holds the pixels `blend` views, if anything
+        FileMapping mapping;            // or the file's pages they are (after the surfaces go)
     };
     // A turned quad as SDL_RenderCopyEx blends it: where it lies from the destination's
     // corner, and the pixels that blend to exactly the same.
@@ -235,6 +235,9 @@ class SdlRenderer final : public Renderer {
                  const std::function<Copy()>& make);
     // `opaque`: every pixel is known to be opaque.
     Copy MakeCopy(SDL_Surface* pixels, bool owned, bool opaque);
+    // The pixels of a copy scaled ahead, in the copies' format: mapped from the file where
+    // they can be (`mapping` then holds them), else read (`holder` may hold them).
+    SDL_Surface* AheadCopy(const std::string& path, FileMapping& mapping, SDL_Surface*& holder);
     void FreeCopy(Copy& c);
     void DropScaledOf(const void* owner);
     void DropScaledIf(const std::function<bool(const ScaleKey&, const Copy&)>& drop);
@@ -303,9 +306,5 @@ class SoftwareCanvas {
 // The red, green and blue of pixel (x, y) of a 32-bit surface.
 void PixelRgb(const SDL_Surface* surface, int x, int y, std::uint8_t& r, std::uint8_t& g,
               std::uint8_t& b);
-
-// Writes `surface` as a PNG file; false (logged) when any write fails, including the last
-// one when the file is closed (a full disk shows only there).
-bool SavePngFile(SDL_Surface* surface, const std::string& path);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/backend/sdl/SdlWindow.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -154,6 +153,14 @@ bool SdlWindow::QueueLifecycle(const SDL_Event& ev, Engine& engine) {
 void SdlWindow::SetPaused(Engine& engine, bool paused) {
     if (paused != paused_) engine.QueueApplicationPause(paused);
     paused_ = paused;
+    if (paused) RunAfterFirstFrame();
+}
+
+void SdlWindow::RunAfterFirstFrame() {
+    const std::vector<std::function<void()>> due = std::move(afterFirstFrame_);
+    afterFirstFrame_.clear();
+    for (const auto& done : due)
+        if (done) done();
 }
 
 void SdlWindow::Present() {
@@ -163,6 +170,7 @@ void SdlWindow::Present() {
         SDL_RenderPresent(sdlRenderer_);
     ReportFirstFrame();
     audio_->Open();
+    RunAfterFirstFrame();
 }
 
 void SdlWindow::OpenURL(const std::string& url) {
@@ -213,9 +221,9 @@ void SdlWindow::FitContent(Engine& engine) {
 }
 
 bool SdlWindow::SetIcon(const std::string& pngPath) {
-    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    SDL_Surface* icon = LoadImageFile(pngPath.c_str());
     if (!icon) {
-        Log::Warning("window: no icon at " + pngPath + ": " + IMG_GetError());
+        Log::Warning("window: no icon at " + pngPath + ": " + SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(window_, icon);  // SDL keeps its own copy

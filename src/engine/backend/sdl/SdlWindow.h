@@ -7,9 +7,11 @@
 // F11 or Alt+Enter toggles full screen; the size and full-screen state are remembered in the
 // preference store. The game's screen is the whole window: when the window changes size the
 // next frame is drawn whole, and the game lays itself out for the new shape.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #ifdef __EMSCRIPTEN__
 #include "engine/backend/web/WebAudio.h"
@@ -46,6 +48,12 @@ class SdlWindow final : public PlatformHooks {
     // Queues the window's events on the engine; false once the window was closed.
     bool PollEvents(Engine& engine);
     void Present();
+    // Runs `done` once, when the first frame is on the screen or the window is paused
+    // before that; what was asked for runs in that order. Forget drops what has not run.
+    void AfterFirstFrame(std::function<void()> done) {
+        afterFirstFrame_.push_back(std::move(done));
+    }
+    void ForgetAfterFirstFrame() { afterFirstFrame_.clear(); }
     void OpenURL(const std::string& url) override;
     SdlRenderer& renderer() { return *renderer_; }
     WindowAudio& audio() { return *audio_; }
@@ -70,6 +78,7 @@ class SdlWindow final : public PlatformHooks {
 
   private:
     SdlWindow() = default;
+    void RunAfterFirstFrame();
     // F11 and Alt+Enter; true when the key was one of them.
     bool HandleDisplayKey(const SDL_KeyboardEvent& key);
     void NoteWindowedSize();
@@ -107,6 +116,7 @@ class SdlWindow final : public PlatformHooks {
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<WindowAudio> audio_;
     bool paused_ = false;
+    std::vector<std::function<void()>> afterFirstFrame_;
     bool quitting_ = false;
     bool surfaceMode_ = false;
     int surfaceW_ = 0, surfaceH_ = 0;
