@@ -35,6 +35,7 @@ class DrawOnChange : public EngineTest {
     void TearDown() override {
         eng().SetRenderer(nullptr);
         canvas.reset();
+        whole.reset();
         EngineTest::TearDown();
     }
     SpriteWidget* Sprite(const SpriteAsset* s, Vec2 at, int depth, GameObject* parent = nullptr) {
@@ -46,12 +47,15 @@ class DrawOnChange : public EngineTest {
         w->MakePixelPerfect();
         return w;
     }
-    // The window's picture against a whole picture of the same scene.
+    // The window's picture against a whole picture of the same scene (drawn by a renderer
+    // of its own, which keeps its copies from one call to the next as the window's does).
     ::testing::AssertionResult SameAsWholePicture() {
-        SoftwareCanvas whole(eng().screenWidth(), eng().screenHeight());
-        RenderScene(eng(), whole.renderer());
+        if (!whole)
+            whole = std::make_unique<SoftwareCanvas>(eng().screenWidth(), eng().screenHeight());
+        whole->EnsureSize(eng().screenWidth(), eng().screenHeight());
+        RenderScene(eng(), whole->renderer());
         SDL_Surface* a = canvas->surface();
-        SDL_Surface* b = whole.surface();
+        SDL_Surface* b = whole->surface();
         for (int y = 0; y < a->h; ++y)
             if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch,
                             static_cast<Uint8*>(b->pixels) + y * b->pitch, a->w * 4) != 0)
@@ -59,7 +63,7 @@ class DrawOnChange : public EngineTest {
         return ::testing::AssertionSuccess();
     }
     const SpriteAsset *front = nullptr, *rank = nullptr, *felt = nullptr;
-    std::unique_ptr<SoftwareCanvas> canvas;
+    std::unique_ptr<SoftwareCanvas> canvas, whole;
 };
 
 // Waits, then moves its object a little.
@@ -169,6 +173,38 @@ TEST_F(DrawOnChange, ChangedAreasRedrawToTheSamePixelsAsAWholePicture) {
                 << "a small change redraws a small part";
         }
         EXPECT_TRUE(SameAsWholePicture());
+    }
+}
+
+// Frame after frame drawn only where it changed, the window's picture stays the whole
+// picture's: a card wiggling (its turned frames kept) over another, one crossing it, one
+// going, one coming, one fading.
+TEST_F(DrawOnChange, FrameAfterFrameInPartsStaysTheWholePicture) {
+    Sprite(felt, {0, 0}, 0);
+    Sprite(rank, {-150, 20}, 3);
+    SpriteWidget* wiggling = Sprite(front, {-150, 20}, 5);
+    SpriteWidget* crossing = Sprite(front, {-260, -10}, 6);
+    SpriteWidget* going = Sprite(front, {120, 40}, 4);
+    Frames(1);
+    ASSERT_TRUE(SameAsWholePicture());
+    std::size_t turned = 0;
+    for (int f = 1; f <= 24; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f));
+        const float out = f <= 12 ? f / 12.f : (24 - f) / 12.f;
+        wiggling->gameObject()->localEulerAngles.z = -20 * out;
+        crossing->gameObject()->localPosition.x += 9.5f;
+        if (f == 8) going->gameObject()->SetActive(false);
+        if (f == 14) Sprite(rank, {60, -30}, 7);
+        if (f == 18) crossing->color.a = 0.6f;
+        Frames(1);
+        ASSERT_TRUE(eng().drewLastStep());
+        ASSERT_FALSE(canvas->renderer().lastAreas().empty()) << "drawn in parts";
+        turned += canvas->renderer().lastCopies().turned;
+        ASSERT_TRUE(SameAsWholePicture());
+    }
+    // Where SDL's blender can be learnt, the wiggle comes from kept frames.
+    if (SDL_HasMMX()) {
+        EXPECT_GE(turned, 20u);
     }
 }
 

@@ -186,8 +186,10 @@ TEST_F(Overdraw, TintedFadedClippedTurnedAndCoveredQuadsDrawThePlainPixels) {
         Sprite("card_Black" + std::to_string(1 + k % 13), {-300, y}, 41 + 4 * k);
         Sprite(k % 2 ? "card_spade" : "card_heart12", {-300, y}, 42 + 4 * k, c);
     }
-    // A faded card, a card in another tint, a turned one and half of one clipped away.
+    // A faded card, a card in another tint, a turned one over an upright one showing at
+    // its corners, and half of one clipped away.
     Sprite("card_front", {-100, 0}, 200, {1, 1, 1, 0.5f});
+    Sprite("card_front", {100, 40}, 199, blue);
     Sprite("card_club13", {-60, -20}, 201, blue);
     Sprite("card_front", {100, 40}, 202)->gameObject()->localEulerAngles = {0, 0, -17.3f};
     Sprite("card_spade13", {160, 20}, 203)->gameObject()->localEulerAngles = {0, 0, 8.6f};

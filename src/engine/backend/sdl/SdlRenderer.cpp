@@ -275,9 +275,15 @@ void SdlRenderer::DropTurnedOf(const void* owner) {
         }
         turnedBytes_ -= it->second.bytes;
         turnedLru_.erase(it->second.lru);
-        SDL_FreeSurface(it->second.pixels);
+        FreeTurned(it->second);
         it = turned_.erase(it);
     }
+}
+
+void SdlRenderer::FreeTurned(Turned& t) {
+    SDL_FreeSurface(t.copy);
+    SDL_FreeSurface(t.pixels);
+    t.copy = t.pixels = nullptr;
 }
 
 void SdlRenderer::DropScaledOf(const void* owner) {
@@ -710,13 +716,18 @@ bool SdlRenderer::PlanSoftware(View& v, const Quad& q, SDL_Color color, const Pi
             if (!t) return false;
             // Where SDL would put it: the destination's corner cut to whole pixels.
             const int fx = static_cast<int>(dst.x) + t->x, fy = static_cast<int>(dst.y) + t->y;
-            const PixRect shown =
-                covers_.Trim(Intersect({fx, fy, t->pixels->w, t->pixels->h}, clip));
-            if (!shown.empty()) {
-                blits_.push_back({t->pixels, shown.x - fx, shown.y - fy, shown.x, shown.y, shown.w,
-                                  shown.h, 255, 255, 255, 255});
-                ++lastCopies_.turned;
-            }
+            auto add = [&](SDL_Surface* source, const PixRect& part) {
+                const PixRect shown =
+                    covers_.Trim(Intersect({fx + part.x, fy + part.y, part.w, part.h}, clip));
+                if (!shown.empty())
+                    blits_.push_back({source, shown.x - fx, shown.y - fy, shown.x, shown.y, shown.w,
+                                      shown.h, 255, 255, 255, 255});
+            };
+            if (!t->core.empty()) add(t->copy, t->core);
+            for (const PixRect& part : t->around)
+                add(t->pixels, part);
+            if (blits_.size() > plan.first) ++lastCopies_.turned;
+            covers_.Add(Intersect({fx + t->core.x, fy + t->core.y, t->core.w, t->core.h}, clip));
         }
         plan.blits = true;
         plan.count = blits_.size() - plan.first;
@@ -921,6 +932,15 @@ SdlRenderer::Turned* SdlRenderer::TurnedFrame(Image& img, const SDL_Rect& src, c
                                                       static_cast<std::ptrdiff_t>(y - y0) *
                                                           t.pixels->pitch));
             SDL_SetSurfaceBlendMode(t.pixels, SDL_BLENDMODE_BLEND);
+            const int tw = t.pixels->w, th = t.pixels->h;
+            // An opaque pixel blends to its own colour, whatever lay beneath.
+            t.copy = ViewOf(t.pixels, 0, 0, tw, th, coreFormat_);
+            if (t.copy) {
+                SDL_SetSurfaceBlendMode(t.copy, SDL_BLENDMODE_NONE);
+                t.core = FindOpaqueCore(t.pixels);
+            }
+            for (const PixRect& r : AroundCore(tw, th, t.core))
+                if (FindVisibleBox(t.pixels, r.x, r.y, r.w, r.h).w > 0) t.around.push_back(r);
             t.x = x0 - ox;
             t.y = y0 - oy;
             t.bytes = static_cast<std::size_t>(t.pixels->w) * t.pixels->h * 4;
@@ -935,7 +955,7 @@ SdlRenderer::Turned* SdlRenderer::TurnedFrame(Image& img, const SDL_Rect& src, c
         auto old = turned_.find(turnedLru_.back());
         if (old->second.frame == frame_) break;
         turnedBytes_ -= old->second.bytes;
-        SDL_FreeSurface(old->second.pixels);
+        FreeTurned(old->second);
         turned_.erase(old);
         turnedLru_.pop_back();
     }

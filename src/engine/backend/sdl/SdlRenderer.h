@@ -168,10 +168,15 @@ class SdlRenderer final : public Renderer {
         FileMapping mapping;            // or the file's pages they are (after the surfaces go)
     };
     // A turned quad as SDL_RenderCopyEx blends it: where it lies from the destination's
-    // corner, and the pixels that blend to exactly the same.
+    // corner, and the pixels that blend to exactly the same; like a copy, its opaque core
+    // is copied without blending (`copy` views the pixels for that) and hides what lies
+    // beneath, and only the parts round it that show anything are blended.
     using TurnKey = std::tuple<const void*, int, int, int, int, int, int, float, float, int, bool>;
     struct Turned {
         SDL_Surface* pixels = nullptr;
+        SDL_Surface* copy = nullptr;
+        PixRect core;
+        std::vector<PixRect> around;
         int x = 0, y = 0;
         std::size_t bytes = 0;
         std::list<TurnKey>::iterator lru;
@@ -213,6 +218,7 @@ class SdlRenderer final : public Renderer {
     Turned* TurnedFrame(Image& img, const SDL_Rect& src, const SDL_FRect& dst,
                         const SDL_FPoint& centre, double angle, bool flip);
     void DropTurnedOf(const void* owner);  // null: all
+    void FreeTurned(Turned& t);
     // The copy of `src` of `v`'s image at dstW x dstH (scaled ahead, or made now); null when
     // it cannot be had.
     Copy* CopyOf(View& v, const SDL_Rect& src, int dstW, int dstH);
