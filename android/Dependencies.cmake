@@ -41,12 +41,18 @@ fennick_force(ON SDL_SHARED)
 fennick_force(OFF SDL_STATIC SDL_TEST)
 FetchContent_MakeAvailable(sdl2)
 
-# PNG only, through the bundled stb_image.
-fennick_declare(sdl2_image)
-fennick_force(ON SDL2IMAGE_BACKEND_STB)
-fennick_force(OFF SDL2IMAGE_VENDORED SDL2IMAGE_SAMPLES SDL2IMAGE_INSTALL SDL2IMAGE_AVIF
-  SDL2IMAGE_JPG SDL2IMAGE_JXL SDL2IMAGE_TIF SDL2IMAGE_WEBP)
-FetchContent_MakeAvailable(sdl2_image)
+# Pictures (engine/backend/sdl/ImageFiles): libpng over the NDK's zlib, and qoi.h, a header.
+fennick_declare(libpng)
+fennick_force(OFF PNG_SHARED PNG_TESTS PNG_EXECUTABLES)
+fennick_force(ON PNG_STATIC)
+FetchContent_MakeAvailable(libpng)
+add_library(fennick_png INTERFACE)
+target_link_libraries(fennick_png INTERFACE png_static)
+target_include_directories(fennick_png INTERFACE "${libpng_SOURCE_DIR}" "${libpng_BINARY_DIR}")
+add_library(PNG::PNG ALIAS fennick_png)
+fennick_declare(qoi)
+FetchContent_MakeAvailable(qoi)
+set(QOI_INCLUDE_DIR "${qoi_SOURCE_DIR}")
 
 # The release tarball carries FreeType in external/; text needs no shaping.
 fennick_declare(sdl2_ttf)
@@ -64,8 +70,8 @@ FetchContent_MakeAvailable(sdl2_mixer)
 # The game includes <SDL2/SDL.h> as Debian installs it; the source trees have the headers
 # at their top, so a folder of forwarding headers stands in.
 set(sdl_shim "${CMAKE_BINARY_DIR}/sdl-include/SDL2")
-foreach(dir "${sdl2_SOURCE_DIR}/include" "${sdl2_image_SOURCE_DIR}/include"
-    "${sdl2_ttf_SOURCE_DIR}" "${sdl2_mixer_SOURCE_DIR}/include")
+foreach(dir "${sdl2_SOURCE_DIR}/include" "${sdl2_ttf_SOURCE_DIR}"
+    "${sdl2_mixer_SOURCE_DIR}/include")
   file(GLOB headers "${dir}/SDL*.h" "${dir}/begin_code.h" "${dir}/close_code.h")
   foreach(h IN LISTS headers)
     get_filename_component(hname "${h}" NAME)
@@ -74,7 +80,7 @@ foreach(dir "${sdl2_SOURCE_DIR}/include" "${sdl2_image_SOURCE_DIR}/include"
 endforeach()
 add_library(fennick_sdl INTERFACE)
 target_include_directories(fennick_sdl INTERFACE "${CMAKE_BINARY_DIR}/sdl-include")
-target_link_libraries(fennick_sdl INTERFACE SDL2_image SDL2_ttf SDL2_mixer SDL2)
+target_link_libraries(fennick_sdl INTERFACE SDL2_ttf SDL2_mixer SDL2)
 add_library(PkgConfig::SDL2 ALIAS fennick_sdl)
 
 fennick_declare(pugixml)
