@@ -10,6 +10,7 @@
 #include <vorbis/vorbisfile.h>
 #endif
 
+#include "engine/backend/sdl/SoundDevice.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -159,8 +160,7 @@ void SdlAudio::Open() {
     }
     audioSubsystem_ = true;
     mix_->Init(MIX_INIT_OGG);
-    constexpr int kBufferSamples = 1024;
-    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kBufferSamples) != 0) {
+    if (mix_->OpenAudio(kSoundRate, kSoundFormat, kSoundChannels, kSoundBufferSamples) != 0) {
         Log::Warning(std::string("no audio device: ") + SDL_GetError());
         waitingMusic_.reset();
         return;
